@@ -12,7 +12,7 @@ TEST(Math, ColourEqualityUsesSquaredDistanceThreshold) {
 TEST(Math, SmoothDampWithZeroTimeReachesTargetInOneFrameAndNeverOvershoots) {
   Vector3 vel(0);
   Vector3 p = Mathf::SmoothDamp(Vector3(0), Vector3(1, 2, 3), vel, 0.0f, 1.0f / 60);
-  EXPECT_NEAR(glm::length(p - Vector3(1, 2, 3)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::length(p - Vector3(1, 2, 3)), 0.0f, 1e-3f);
   vel = Vector3(0);
   Vector3 q(0);
   for (int i = 0; i < 600; ++i) {

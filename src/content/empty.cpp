@@ -1,0 +1,1 @@
+// Keeps the game library non-empty in filtered work-in-progress builds.
