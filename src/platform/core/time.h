@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+namespace sw {
+
+class Time {
+ public:
+  /// Seconds of the current frame (the headless runner uses a fixed step).
+  static float deltaTime();
+  /// Game time in seconds since start, summed without drift in double precision.
+  static float time();
+  static double timeAsDouble();
+  static std::uint64_t frameCount();
+  /// Wall-clock seconds since the engine started.
+  static float realtimeSinceStartup();
+};
+
+class Application {
+ public:
+  static void SetTargetFrameRate(int fps);
+  static int targetFrameRate();
+  static bool isFocused();
+  /// Asks the main loop to end after this frame.
+  static void Quit();
+  static bool quitRequested();
+};
+
+}  // namespace sw
