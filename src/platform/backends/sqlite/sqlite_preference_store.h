@@ -1,0 +1,70 @@
+#pragma once
+// Preferences in one SQLite file. WAL with synchronous=NORMAL: a set costs one small append and
+// the file is never left damaged, though the last sets may be lost on power loss. Every set is
+// its own transaction, so nothing waits for an explicit flush.
+#include "platform/storage/preference_store.h"
+
+#include <optional>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sw {
+
+class SqlitePreferenceStore final : public PreferenceStore {
+ public:
+  static constexpr std::string_view FILE_NAME = "prefs.sqlite";
+
+  /// Opens or creates the file. A file that cannot be read is renamed to
+  /// "<file>.damaged-<UTC time>" (with its -wal and -shm) and a fresh one is created; if even that
+  /// fails, the store keeps its entries in memory for this run. Either way one error line is logged.
+  explicit SqlitePreferenceStore(std::filesystem::path file);
+  ~SqlitePreferenceStore() override;
+  SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+  SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+  bool HasKey(std::string_view key) const override;
+  std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const override;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
+
+  void SetInt(std::string_view key, std::int32_t value) override;
+  void SetFloat(std::string_view key, float value) override;
+  void SetString(std::string_view key, std::string_view value) override;
+
+  void DeleteKey(std::string_view key) override;
+  void DeleteAll() override;
+
+  bool UsesFile(const std::filesystem::path& file) const override;
+
+  const std::filesystem::path& File() const { return _file; }
+  /// False when the file could not be used and entries last only for this run.
+  bool IsPersistent() const { return _persistent; }
+
+ private:
+  enum class OpenResult { Ok, Damaged, Unavailable };
+
+  /// Looks at an existing file without changing it.
+  static OpenResult Check(const std::string& location, std::string& why);
+  OpenResult Open(const std::string& location, std::string& why);
+  void Close();
+  std::optional<std::filesystem::path> SetAside(std::string& why);
+  /// Steps the lookup statement for key; true when a row of the given type is current.
+  bool Find(std::string_view key, int type) const;
+  /// Steps a statement that returns no rows, logging a failure against key.
+  void Run(sqlite3_stmt* statement, std::string_view what, std::string_view key);
+  void ReportFailure(std::string_view what, std::string_view key, int rc) const;
+
+  std::filesystem::path _file;
+  std::filesystem::path _absoluteFile;
+  sqlite3* _db = nullptr;
+  sqlite3_stmt* _select = nullptr;
+  sqlite3_stmt* _has = nullptr;
+  sqlite3_stmt* _upsert = nullptr;
+  sqlite3_stmt* _delete = nullptr;
+  sqlite3_stmt* _deleteAll = nullptr;
+  bool _persistent = false;
+};
+
+}  // namespace sw

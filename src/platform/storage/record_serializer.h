@@ -1,0 +1,77 @@
+#pragma once
+// Records on disk: one CBOR item per file, the map {"type": <record type name>, "data": <record>}.
+// The name makes loading the wrong record an error rather than a plausible-looking value. A
+// record is any struct with nlohmann to_json/from_json (e.g. NLOHMANN_DEFINE_TYPE_INTRUSIVE) and
+// a static RECORD_TYPE name.
+//
+// Reading stops at the end of the first item and ignores whatever follows it, so files left with
+// a stale tail by an older in-place writer still read as their first record.
+#include "platform/storage/atomic_file.h"
+#include "platform/storage/invalid_cast_error.h"
+#include "platform/storage/record_error.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sw {
+
+/// The name a record type is stored under. Types that cannot carry a RECORD_TYPE member get their
+/// own RecordType<T> with a NAME.
+template <class T> struct RecordType {
+  static constexpr std::string_view NAME = T::RECORD_TYPE;
+};
+
+class RecordSerializer {
+ public:
+  template <class T> static std::vector<std::uint8_t> Serialize(const T& record) {
+    nlohmann::json data;
+    try {
+      data = record;
+    } catch (const nlohmann::json::exception& e) {
+      throw RecordError(std::string("Cannot encode ") + std::string(RecordType<T>::NAME) + ": " + e.what());
+    }
+    return SerializeJson(RecordType<T>::NAME, std::move(data));
+  }
+
+  /// Throws InvalidCastError for a record of another type, RecordError for anything unreadable.
+  template <class T> static T Deserialize(std::span<const std::uint8_t> bytes) {
+    nlohmann::json data = DeserializeJson(bytes, RecordType<T>::NAME);
+    try {
+      return data.get<T>();
+    } catch (const nlohmann::json::exception& e) {
+      throw RecordError("Damaged " + std::string(RecordType<T>::NAME) + " record: " + e.what());
+    }
+  }
+
+  /// Replaces the file atomically (see AtomicFile).
+  template <class T> static void WriteFile(const std::filesystem::path& file, const T& record) {
+    AtomicFile::Write(file, Serialize(record));
+  }
+
+  /// Errors carry the file's path; the file is closed before they leave.
+  template <class T> static T ReadFile(const std::filesystem::path& file) {
+    std::vector<std::uint8_t> bytes = ReadBytes(file);
+    try {
+      return Deserialize<T>(bytes);
+    } catch (const InvalidCastError& e) {
+      throw InvalidCastError(file.string() + ": " + e.what());
+    } catch (const RecordError& e) {
+      throw RecordError(file.string() + ": " + e.what());
+    }
+  }
+
+  /// The untyped halves the templates stand on; also for tools that handle records generically.
+  /// Takes data by value: a collection's tree is large, and callers rarely need it afterwards.
+  static std::vector<std::uint8_t> SerializeJson(std::string_view type, nlohmann::json data);
+  static nlohmann::json DeserializeJson(std::span<const std::uint8_t> bytes, std::string_view type);
+  /// The whole file; RecordError when it cannot be read.
+  static std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file);
+};
+
+}  // namespace sw
