@@ -73,6 +73,13 @@ float Time::realtimeSinceStartup() {
   return std::chrono::duration<float>(d).count();
 }
 
+int Screen::width() { return Engine::Current().screenWidth; }
+int Screen::height() { return Engine::Current().screenHeight; }
+void Screen::SetSize(int w, int h) {
+  Engine::Current().screenWidth = w;
+  Engine::Current().screenHeight = h;
+}
+
 void Application::SetTargetFrameRate(int fps) { Engine::Current().targetFrameRate = fps; }
 int Application::targetFrameRate() { return Engine::Current().targetFrameRate; }
 bool Application::isFocused() { return Engine::Current().focused; }

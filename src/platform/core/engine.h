@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -124,6 +125,14 @@ class Engine {
   void SetFocus(bool focused);
   void SetPaused(bool paused);
 
+  /// Per-engine state of the modules above the core (physics world, UI state, ...). Destroyed after
+  /// every object, so components may still reach their module while they go.
+  template <class T> T& Module(const char* key) {
+    auto& slot = modules_[key];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
   World& world() { return world_; }
   TaskScheduler& tasks() { return tasks_; }
   SceneManager& scenes() { return scenes_; }
@@ -134,11 +143,14 @@ class Engine {
   std::uint64_t frameCount = 0;
   bool inEndOfFrame = false;
   int targetFrameRate = -1;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
   bool focused = true;
   bool quitRequested = false;
   std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 
  private:
+  std::unordered_map<std::string, std::shared_ptr<void>> modules_;
   World world_;
   TaskScheduler tasks_;
   SceneManager scenes_;

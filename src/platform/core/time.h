@@ -15,6 +15,14 @@ class Time {
   static float realtimeSinceStartup();
 };
 
+/// The drawable size in pixels of the window (or the headless frame).
+class Screen {
+ public:
+  static int width();
+  static int height();
+  static void SetSize(int width, int height);
+};
+
 class Application {
  public:
   static void SetTargetFrameRate(int fps);

@@ -1,0 +1,50 @@
+#pragma once
+#include "platform/core/object.h"
+
+#include <functional>
+#include <vector>
+
+namespace sw {
+
+class Animator;
+class DeformElement;
+class SpoolObject;
+
+/// The object the player builds: a row of rings along world X inside an exchangeable spool body.
+/// The same class serves the player's coil and the target coil.
+class Coil : public Component {
+ public:
+  static constexpr float UNWOUND_EPSILON = 0.01f;
+  static constexpr float FINISHED_ROOT_X = 2.06f;
+
+  Ref<Transform> _root;
+  Ref<Transform> _spoolRoot;
+  Ref<Animator> _animator;
+
+  /// Picks the spool body template that CreateSpool puts on (the store's selection, once the
+  /// store exists; until then the default body).
+  static inline std::function<Prefab()> SelectedSpoolProvider;
+
+  void Initialize();
+  void Deinitialize();
+  void CreateSpool();
+  void UpdateMeshes();
+  void Finish();
+  void FinishImmedeately();
+
+  Transform* MinTransform() const;
+  Transform* MaxTransform() const;
+  SpoolObject* GetSpoolObject() const { return _spoolObject.Get(); }
+
+  /// Every ring under the root, active or not, in hierarchy order.
+  std::vector<DeformElement*> AllElements() const;
+  /// The active rings under the coil, in hierarchy order.
+  std::vector<DeformElement*> ActiveElements() const;
+  /// Hides the rings that were never wound.
+  void RemoveUnused();
+
+ private:
+  Ref<SpoolObject> _spoolObject;
+};
+
+}  // namespace sw

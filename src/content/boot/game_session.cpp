@@ -1,0 +1,172 @@
+#include "content/boot/game_session.h"
+
+#include "content/boot/session_report.h"
+#include "content/scenes/scenes.h"
+#include "core/saves/saves.h"
+#include "platform/components/renderers.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/storage/memory_preference_store.h"
+#include "platform/storage/paths.h"
+#include "platform/storage/preference_store.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_renderer.h"
+#include "platform/text/font.h"
+#include "platform/services/services.h"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <cstdlib>
+
+namespace sw {
+
+namespace {
+
+std::filesystem::path ResourcesDir() {
+  if (const char* env = std::getenv("SPOOLWRIGHT_ASSETS"); env && *env) return env;
+  return SPOOLWRIGHT_ASSETS_DIR;
+}
+
+template <class T> bool ParseNumber(const std::string& s, T& out) {
+  const char* end = s.data() + s.size();
+  auto r = std::from_chars(s.data(), end, out);
+  return r.ec == std::errc() && r.ptr == end;
+}
+
+std::shared_ptr<Font> GameFont(const std::filesystem::path& resources) {
+  // One font for the whole game, read once per process.
+  static std::shared_ptr<Font> font = [&] {
+    std::filesystem::path file = resources / "fonts" / "Quicksand-Bold.ttf";
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto f = Font::Load(bytes);
+    if (!f) Log::Error("Font: cannot load {}", file.string());
+    return f;
+  }();
+  return font;
+}
+
+}  // namespace
+
+bool GameSession::ApplyPref(const std::string& key, const std::string& value) {
+  auto setInt = [&](PrefsInt& p) {
+    std::int32_t v = 0;
+    if (!ParseNumber(value, v)) return false;
+    p.SetValue(v);
+    return true;
+  };
+  if (key == Saves::CURRENT_LEVEL_KEY) return setInt(Saves::CurrentLevel());
+  if (key == Saves::SOFT_CURRENCY_KEY) return setInt(Saves::SoftCurrency());
+  if (key == Saves::REWARDED_SHOW_TRY_KEY) return setInt(Saves::RewardedShowTryCount());
+  if (key == Saves::REWARDED_SHOW_KEY) return setInt(Saves::RewardedShowCount());
+  if (key == Saves::LAST_RETENTION_DAY_KEY) return setInt(Saves::LastRetantionDay());
+  if (key == Saves::IS_FIRST_RUN_KEY) return setInt(Saves::IsFirstRun());
+  if (key == Saves::IS_RATE_US_SHOWN_KEY) return setInt(Saves::IsRateUsShown());
+  if (key == Saves::IS_GDPR_ACCEPTED_KEY) return setInt(Saves::IsGDPRAccepted());
+  if (key == Saves::IS_SOUNDS_KEY) return setInt(Saves::IsSounds());
+  if (key == Saves::IS_VIBRATION_KEY) return setInt(Saves::IsVibration());
+  if (key == Saves::CHEST_KEYS_COUNT_KEY) return setInt(Saves::ChestKeysCount());
+  if (key == Saves::CHEST_ROOM_NUMBER_KEY) return setInt(Saves::ChestRoomNumber());
+  if (key == Saves::CHEST_KEY_LEVEL_TAKEN_KEY) return setInt(Saves::ChestKeyLevelTaken());
+  if (key == Saves::CURRENT_GIFT_ITEM_ID_KEY) {
+    Saves::CurrentGiftItemId().SetValue(value);
+    return true;
+  }
+  if (key == Saves::CURRENT_GIFT_ITEM_PROGRESS_KEY) {
+    char* end = nullptr;
+    double v = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != '\0') return false;
+    Saves::CurrentGiftItemProgress().SetValue(v);
+    return true;
+  }
+  if (key == Saves::FIRST_RUN_DATE_KEY) {
+    std::int64_t binary = 0;
+    if (!ParseNumber(value, binary)) return false;
+    auto date = DateTime::FromBinary(binary);
+    if (!date) return false;
+    Saves::FirstRunDate().SetValue(*date);
+    return true;
+  }
+  return false;
+}
+
+GameSession::GameSession(const SessionOptions& options) {
+  paths_ = std::make_unique<Paths>();
+  if (!options.dataDir.empty()) paths_->SetDataDir(options.dataDir);
+  paths_->SetResourcesDir(ResourcesDir());
+  if (options.memoryPreferences)
+    store_ = std::make_unique<MemoryPreferenceStore>();
+  else
+    store_ = OpenPreferenceStore(paths_->DataDir());
+  Saves::Install(*store_, *paths_);
+  for (auto& [key, value] : options.prefs) {
+    if (!ApplyPref(key, value)) {
+      Log::Error("--pref {}={}: unknown key or bad value", key, value);
+      ok_ = false;
+    }
+  }
+
+  switch (options.display) {
+    case DisplayMode::Window:
+      display_ = Display::CreateWindow(options.width, options.height, "Spoolwright");
+      break;
+    case DisplayMode::Headless:
+      display_ = Display::CreateHeadless(options.width, options.height);
+      if (!display_) {
+        Log::Error("Headless rendering is not available; going on without pictures");
+        display_ = Display::CreateNull(options.width, options.height);
+      }
+      break;
+    case DisplayMode::Null:
+      display_ = Display::CreateNull(options.width, options.height);
+      break;
+  }
+  if (!display_) {
+    Log::Error("No display could be created; going on without pictures");
+    display_ = Display::CreateNull(options.width, options.height);
+  }
+
+  UI::SetDefaultFont(GameFont(paths_->ResourcesDir()));
+  engine_ = std::make_unique<Engine>();
+  Screen::SetSize(display_->Width(), display_->Height());
+  engine_->hooks().input = [] { EventSystem::ProcessQueued(); };
+  engine_->hooks().render = [this] { Render(); };
+  RegisterGameScenes();
+  SceneManager::LoadSceneAsync(CONSENT_SCENE, LoadSceneMode::Single);
+}
+
+GameSession::~GameSession() {
+  engine_.reset();
+  EventSystem::Reset();
+  Saves::ResetForTests();
+  Services::Reset();
+}
+
+void GameSession::Frame(float dt) {
+  if (display_->Width() != Screen::width() || display_->Height() != Screen::height())
+    Screen::SetSize(display_->Width(), display_->Height());
+  engine_->Frame(dt);
+}
+
+void GameSession::Render() {
+  GraphicsDevice& device = display_->Device();
+  device.BeginPass(nullptr);
+  device.Clear(true, true, Color::Black());
+  SceneRenderer::RenderCameras(device);
+  device.BeginPass(nullptr);
+  UIRenderer::Render(device, display_->Width(), display_->Height());
+}
+
+Image GameSession::CaptureFrame() {
+  GraphicsDevice& device = display_->Device();
+  device.BeginPass(nullptr);
+  return device.ReadPixels(0, 0, display_->Width(), display_->Height());
+}
+
+bool GameSession::Screenshot(const std::string& path) { return CaptureFrame().WritePng(path); }
+
+nlohmann::json GameSession::Report() const { return BuildSessionReport(); }
+
+}  // namespace sw

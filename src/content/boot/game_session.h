@@ -1,0 +1,66 @@
+#pragma once
+// One run of the game, as the window, the headless runner and the tests start it: storage, services,
+// the engine with its frame hooks, the scenes, and the first scene load.
+#include "platform/core/engine.h"
+#include "platform/render/display.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sw {
+
+class Paths;
+class PreferenceStore;
+
+enum class DisplayMode { Null, Headless, Window };
+
+struct SessionOptions {
+  DisplayMode display = DisplayMode::Null;
+  int width = 1080;
+  int height = 1920;
+  /// Empty: the default data directory.
+  std::filesystem::path dataDir;
+  /// Tests keep preferences in memory.
+  bool memoryPreferences = false;
+  /// KEY=VALUE pairs written through the real store before the game starts.
+  std::vector<std::pair<std::string, std::string>> prefs;
+};
+
+class GameSession {
+ public:
+  explicit GameSession(const SessionOptions& options);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  /// False when a --pref could not be applied (unknown key or bad value); the error is logged.
+  bool ok() const { return ok_; }
+  void Frame(float dt);
+  Engine& engine() { return *engine_; }
+  Display& display() { return *display_; }
+  /// The composed frame (3D and UI) of the last render, read back from the display.
+  Image CaptureFrame();
+  bool Screenshot(const std::string& path);
+
+  /// The game's state for the QA harness; keys stay stable across versions.
+  nlohmann::json Report() const;
+
+  /// Applies a preference given by its key literal; false if the key is unknown or the text bad.
+  static bool ApplyPref(const std::string& key, const std::string& value);
+
+ private:
+  void Render();
+  bool ok_ = true;
+  std::unique_ptr<Paths> paths_;
+  std::unique_ptr<PreferenceStore> store_;
+  std::unique_ptr<Display> display_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace sw

@@ -1,0 +1,136 @@
+#include "content/boot/session_report.h"
+
+#include "coil/coil.h"
+#include "coil/coil_rotation.h"
+#include "coil/deform_element.h"
+#include "coil/thread_controller.h"
+#include "coil/thread_movement.h"
+#include "coil/thread_object.h"
+#include "core/game_controller.h"
+#include "core/ingame_key.h"
+#include "core/level.h"
+#include "core/saves/saves.h"
+#include "platform/components/renderers.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui_query.h"
+#include "ui/gui_manager.h"
+
+namespace sw {
+
+namespace {
+
+using nlohmann::json;
+
+json Vec(const Vector3& v) { return json::array({v.x, v.y, v.z}); }
+json Col(const Color& c) { return json::array({c.r, c.g, c.b, c.a}); }
+
+json Prefs() {
+  json p = json::object();
+  p[std::string(Saves::CURRENT_LEVEL_KEY)] = Saves::CurrentLevel().Value();
+  p[std::string(Saves::SOFT_CURRENCY_KEY)] = Saves::SoftCurrency().Value();
+  p[std::string(Saves::REWARDED_SHOW_TRY_KEY)] = Saves::RewardedShowTryCount().Value();
+  p[std::string(Saves::REWARDED_SHOW_KEY)] = Saves::RewardedShowCount().Value();
+  p[std::string(Saves::FIRST_RUN_DATE_KEY)] = std::to_string(Saves::FirstRunDate().Value().ToBinary());
+  p[std::string(Saves::LAST_RETENTION_DAY_KEY)] = Saves::LastRetantionDay().Value();
+  p[std::string(Saves::IS_FIRST_RUN_KEY)] = Saves::IsFirstRun().Value();
+  p[std::string(Saves::IS_RATE_US_SHOWN_KEY)] = Saves::IsRateUsShown().Value();
+  p[std::string(Saves::IS_GDPR_ACCEPTED_KEY)] = Saves::IsGDPRAccepted().Value();
+  p[std::string(Saves::IS_SOUNDS_KEY)] = Saves::IsSounds().Value();
+  p[std::string(Saves::IS_VIBRATION_KEY)] = Saves::IsVibration().Value();
+  p[std::string(Saves::CHEST_KEYS_COUNT_KEY)] = Saves::ChestKeysCount().Value();
+  p[std::string(Saves::CHEST_ROOM_NUMBER_KEY)] = Saves::ChestRoomNumber().Value();
+  p[std::string(Saves::CHEST_KEY_LEVEL_TAKEN_KEY)] = Saves::ChestKeyLevelTaken().Value();
+  p[std::string(Saves::CURRENT_GIFT_ITEM_ID_KEY)] = Saves::CurrentGiftItemId().Value();
+  p[std::string(Saves::CURRENT_GIFT_ITEM_PROGRESS_KEY)] = Saves::CurrentGiftItemProgress().Value();
+  return p;
+}
+
+json LevelReport() {
+  GameController* gc = GameController::Instance();
+  Level* level = gc ? gc->CurrentLevel() : nullptr;
+  if (!level) return nullptr;
+  json l;
+  l["index"] = level->Index();
+  l["levelIndex"] = level->LevelIndex();
+  l["state"] = std::string(LevelStateName(level->CurrentLevelState()));
+  l["stageTime"] = level->CurrentStageTime();
+  json times = json::object();
+  for (auto& [state, t] : level->TimeByStage()) times[std::string(LevelStateName(state))] = t;
+  l["timeByStage"] = times;
+  l["started"] = level->IsStarted();
+  json key = json::object();
+  IngameKey* k = level->Key();
+  key["present"] = k != nullptr;
+  key["shown"] = k != nullptr && k->gameObject()->activeInHierarchy();
+  key["taken"] = k != nullptr && !k->IsKeyActive();
+  l["key"] = key;
+  return l;
+}
+
+json CoilReport() {
+  GameController* gc = GameController::Instance();
+  Coil* coil = gc ? gc->GetCoil() : nullptr;
+  if (!coil) return nullptr;
+  json c;
+  CoilRotation* rot = coil->GetComponent<CoilRotation>();
+  c["speedFactor"] = rot ? rot->RotationSpeedFactor() : 0.0f;
+  json rings = json::array();
+  for (DeformElement* e : coil->AllElements()) {
+    json r;
+    r["height"] = e->Height();
+    r["start"] = e->StartHeight();
+    r["target"] = e->TargetHeight();
+    r["available"] = e->IsAvailable();
+    r["active"] = e->gameObject()->activeInHierarchy();
+    r["materialId"] = e->MaterialId();
+    r["color"] = Col(e->GetColor());
+    rings.push_back(r);
+  }
+  c["rings"] = rings;
+  return c;
+}
+
+json ThreadReport() {
+  GameController* gc = GameController::Instance();
+  ThreadController* tc = gc ? gc->GetThreadController() : nullptr;
+  if (!tc) return nullptr;
+  json t;
+  ThreadMovement* move = tc->GetComponent<ThreadMovement>();
+  ThreadObject* thread = move ? move->_thread.Get() : nullptr;
+  LineRenderer* line = thread ? thread->GetLineRenderer() : nullptr;
+  t["active"] = thread != nullptr && thread->gameObject()->activeInHierarchy();
+  json ends = json::array();
+  if (line)
+    for (auto& p : line->positions) ends.push_back(Vec(p));
+  t["ends"] = ends;
+  t["guide"] = Vec(tc->transform()->position());
+  return t;
+}
+
+}  // namespace
+
+json BuildSessionReport() {
+  Engine& e = Engine::Current();
+  json r;
+  r["frame"] = e.frameCount;
+  r["time"] = e.time;
+  GUIManager* gui = GUIManager::Instance();
+  GUIScreen* active = gui ? gui->ActiveScreen() : nullptr;
+  r["screen"] = active ? json(std::string(ScreenTypeName(active->ScreenType()))) : json(nullptr);
+  r["cover"] = gui ? gui->IsTransactionShown() : false;
+  r["scenes"] = SceneManager::LoadedSceneNames();
+  Scene* scene = SceneManager::GetActiveScene();
+  r["activeScene"] = scene ? json(scene->name()) : json(nullptr);
+  r["prefs"] = Prefs();
+  r["buttons"] = UIQuery::ActiveButtonNames();
+  json labels = json::object();
+  for (auto& [name, text] : UIQuery::ActiveLabels()) labels[name] = text;
+  r["labels"] = labels;
+  r["level"] = LevelReport();
+  r["coil"] = CoilReport();
+  r["thread"] = ThreadReport();
+  return r;
+}
+
+}  // namespace sw

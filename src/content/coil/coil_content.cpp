@@ -1,0 +1,263 @@
+#include "content/coil/coil_content.h"
+
+#include "coil/coil.h"
+#include "coil/coil_rotation.h"
+#include "coil/deform_element.h"
+#include "coil/spool_object.h"
+#include "coil/thread_raycaster.h"
+#include "platform/anim/animator.h"
+#include "platform/components/collider.h"
+#include "platform/components/renderers.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture_2d.h"
+
+#include <cmath>
+
+namespace sw {
+
+namespace {
+
+constexpr float TAU = 6.28318530718f;
+
+/// Cylinder along local Z from -length/2 to +length/2. Side and caps have their own vertices so
+/// the rim keeps a crisp edge; cap centres sit on the axis.
+std::shared_ptr<Mesh> Cylinder(float radius, float length, int segments, float uTiles, float vTiles) {
+  std::vector<Vector3> v;
+  std::vector<Vector2> uv;
+  std::vector<std::uint32_t> t;
+  const float z0 = -0.5f * length, z1 = 0.5f * length;
+  for (int k = 0; k <= segments; ++k) {
+    float a = TAU * static_cast<float>(k) / static_cast<float>(segments);
+    float x = std::cos(a) * radius, y = std::sin(a) * radius;
+    float u = uTiles * static_cast<float>(k) / static_cast<float>(segments);
+    v.push_back({x, y, z0});
+    uv.push_back({u, 0});
+    v.push_back({x, y, z1});
+    uv.push_back({u, vTiles});
+  }
+  for (int k = 0; k < segments; ++k) {
+    std::uint32_t a = 2 * k, c = 2 * k + 1, b = 2 * (k + 1), d = 2 * (k + 1) + 1;
+    t.insert(t.end(), {a, b, c, b, d, c});
+  }
+  // Caps.
+  for (int side = 0; side < 2; ++side) {
+    float z = side == 0 ? z0 : z1;
+    std::uint32_t centre = static_cast<std::uint32_t>(v.size());
+    v.push_back({0, 0, z});
+    uv.push_back({0.5f, 0.5f});
+    std::uint32_t first = static_cast<std::uint32_t>(v.size());
+    for (int k = 0; k <= segments; ++k) {
+      float a = TAU * static_cast<float>(k) / static_cast<float>(segments);
+      v.push_back({std::cos(a) * radius, std::sin(a) * radius, z});
+      uv.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+    }
+    for (int k = 0; k < segments; ++k) {
+      std::uint32_t p = first + k, q = first + k + 1;
+      if (side == 1)
+        t.insert(t.end(), {centre, p, q});
+      else
+        t.insert(t.end(), {centre, q, p});
+    }
+  }
+  auto mesh = std::make_shared<Mesh>();
+  mesh->SetVertices(std::move(v));
+  mesh->SetUV(std::move(uv));
+  mesh->SetTriangles(std::move(t));
+  mesh->RecalculateNormals();
+  mesh->RecalculateTangents();
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
+/// Fibres running around the coil (along u), three turns across a ring, with a slight twist.
+std::pair<Image, Image> ThreadTextures(int size, int turns, float brightness) {
+  Image albedo(size, size), normal(size, size);
+  auto height = [&](float u, float v) {
+    float phase = (v * static_cast<float>(turns) + u * 0.35f) * TAU;
+    float ridge = 0.5f + 0.5f * std::cos(phase);
+    return std::pow(ridge, 0.6f);
+  };
+  const float eps = 1.0f / static_cast<float>(size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float u = (static_cast<float>(x) + 0.5f) * eps, v = (static_cast<float>(y) + 0.5f) * eps;
+      float h = height(u, v);
+      // Fine fibre noise keeps the thread from looking like plastic.
+      float grain = 0.04f * std::sin(u * 173.0f + v * 59.0f) * std::sin(v * 211.0f - u * 37.0f);
+      float shade = brightness * (0.74f + 0.26f * h) + grain;
+      albedo.SetPixel(x, y, Color(shade, shade, shade, 1));
+      float du = (height(u + eps, v) - height(u - eps, v)) * 0.5f;
+      float dv = (height(u, v + eps) - height(u, v - eps)) * 0.5f;
+      Vector3 n = glm::normalize(Vector3(-du * 2.5f, -dv * 2.5f, 1.0f));
+      normal.SetPixel(x, y, Color(0.5f + 0.5f * n.x, 0.5f + 0.5f * n.y, 0.5f + 0.5f * n.z, 1));
+    }
+  return {std::move(albedo), std::move(normal)};
+}
+
+std::shared_ptr<Texture2D> Tex(Image img) {
+  auto t = std::make_shared<Texture2D>(std::move(img));
+  t->SetWrapMode(WrapMode::Repeat);
+  t->SetFilterMode(FilterMode::Bilinear);
+  return t;
+}
+
+std::shared_ptr<Material> Plain(const Color& c) {
+  auto m = std::make_shared<Material>("Standard");
+  m->SetColor("_Color", c);
+  return m;
+}
+
+}  // namespace
+
+namespace CoilContent {
+
+const CoilLayout& Layout() {
+  static const CoilLayout layout;
+  return layout;
+}
+
+std::shared_ptr<Mesh> RingMesh(float radius, float length, int segments) {
+  auto m = Cylinder(radius, length, segments, 6.0f, 1.0f);
+  m->name = "Ring";
+  return m;
+}
+
+std::shared_ptr<Material> RingMaterial() {
+  static std::shared_ptr<Material> material = [] {
+    auto [albedo, normal] = ThreadTextures(64, 3, 1.0f);
+    auto m = std::make_shared<Material>("Standard");
+    m->name = "Thread (ring)";
+    m->SetColor("_Color", Color::Hex(0xFFF6EC));
+    m->SetTexture("_MainTex", Tex(std::move(albedo)));
+    m->SetTexture("_BumpMap", Tex(std::move(normal)));
+    return m;
+  }();
+  return material;
+}
+
+std::shared_ptr<Material> ThreadLineMaterial() {
+  static std::shared_ptr<Material> material = [] {
+    auto [albedo, normal] = ThreadTextures(32, 1, 1.0f);
+    (void)normal;
+    auto m = std::make_shared<Material>("Line");
+    m->name = "Thread (line)";
+    m->SetColor("_Color", Color::Hex(0xFFF1E4));
+    m->SetTexture("_MainTex", Tex(std::move(albedo)));
+    return m;
+  }();
+  return material;
+}
+
+Prefab DefaultSpoolBody() {
+  return Prefab{"DefaultSpool", [](GameObject& root) {
+                  const CoilLayout& L = Layout();
+                  auto* spool = root.AddComponent<SpoolObject>();
+                  static std::shared_ptr<Mesh> flangeMesh = Cylinder(0.62f, 0.07f, 64, 1, 1);
+                  static std::shared_ptr<Mesh> coreMesh = Cylinder(L.coreRadius - 0.01f, L.span(), 32, 1, 1);
+                  static auto flangeMat = Plain(Color::Hex(0xF7A6A0));
+                  static auto rimMat = Plain(Color::Hex(0xE8857E));
+                  static auto coreMat = Plain(Color::Hex(0xE9C9A3));
+                  static std::shared_ptr<Mesh> rimMesh = Cylinder(0.64f, 0.05f, 64, 1, 1);
+                  const float halfSpan = 0.5f * L.span();
+                  auto addPart = [&](const char* name, const std::shared_ptr<Mesh>& mesh,
+                                     const std::shared_ptr<Material>& mat, float x) {
+                    GameObject* go = GameObject::Create(name, root.transform());
+                    go->transform()->SetLocalPosition({x, 0, 0});
+                    go->transform()->SetLocalEulerAngles({0, 90, 0});
+                    go->AddComponent<MeshFilter>()->sharedMesh = mesh;
+                    go->AddComponent<MeshRenderer>()->sharedMaterial = mat;
+                    return go;
+                  };
+                  addPart("Core", coreMesh, coreMat, 0);
+                  GameObject* left = addPart("FlangeLeft", flangeMesh, flangeMat, -halfSpan - 0.035f);
+                  GameObject* right = addPart("FlangeRight", flangeMesh, flangeMat, halfSpan + 0.035f);
+                  addPart("RimLeft", rimMesh, rimMat, -halfSpan - 0.075f);
+                  addPart("RimRight", rimMesh, rimMat, halfSpan + 0.075f);
+                  GameObject* min = GameObject::Create("Min", root.transform());
+                  min->transform()->SetLocalPosition({-halfSpan - 0.1f, 0, 0});
+                  GameObject* max = GameObject::Create("Max", root.transform());
+                  max->transform()->SetLocalPosition({halfSpan + 0.1f, 0, 0});
+                  GameObject* rack = GameObject::Create("Rack", root.transform());
+                  rack->transform()->SetLocalPosition({0, -0.7f, 0});
+                  spool->_minTransform = min->transform()->SelfRef(min->transform());
+                  spool->_maxTransform = max->transform()->SelfRef(max->transform());
+                  spool->_rackTransform = rack->transform()->SelfRef(rack->transform());
+                  (void)left;
+                  (void)right;
+                }};
+}
+
+Coil* BuildCoil(Transform* parent, int layer, const CoilLayout& L) {
+  GameObject* coilObj = GameObject::Create("Coil", parent);
+  auto* coil = coilObj->AddComponent<Coil>();
+  auto* rotation = coilObj->AddComponent<CoilRotation>();
+  TuneRotation(*rotation);
+
+  GameObject* rootParent = GameObject::Create("RingsHolder", coilObj->transform());
+  GameObject* root = GameObject::Create("Rings", rootParent->transform());
+  GameObject* spoolRoot = GameObject::Create("SpoolRoot", coilObj->transform());
+  coil->_root = root->transform()->SelfRef(root->transform());
+  coil->_spoolRoot = spoolRoot->transform()->SelfRef(spoolRoot->transform());
+
+  std::shared_ptr<Mesh> ringMesh = RingMesh(L.coreRadius, L.spacing, L.segments);
+  for (int i = 0; i < L.ringCount; ++i) {
+    GameObject* ring = GameObject::Create("Ring_" + std::to_string(i), root->transform());
+    ring->SetLayer(layer);
+    ring->transform()->SetLocalPosition({L.RingX(i), 0, 0});
+    // Mesh Z along the coil's axis, so the mesh's X is radial.
+    ring->transform()->SetLocalEulerAngles({0, 90, 0});
+    auto* filter = ring->AddComponent<MeshFilter>();
+    filter->sharedMesh = ringMesh;
+    ring->AddComponent<MeshRenderer>()->sharedMaterial = RingMaterial();
+    ring->AddComponent<MeshCollider>();
+    auto* element = ring->AddComponent<DeformElement>();
+    element->_mishFilter = filter->SelfRef(filter);
+    element->SetTargetHeight(L.defaultTargetHeight);
+    element->ForceInitialize();
+  }
+
+  // Finishing: the coil stands upright and the spool body slips away, leaving the wound thread.
+  auto* animator = coilObj->AddComponent<Animator>();
+  coil->_animator = animator->SelfRef(animator);
+  Ref<Transform> holder = parent->SelfRef(parent);
+  animator->AddState({"Idle", 1.0f, true, nullptr, "", {}});
+  animator->AddState({"Finish", 0.9f, false,
+                      [holder](Animator& a, float t) {
+                        float e = t * t * (3 - 2 * t);
+                        if (Transform* h = holder.Get()) h->SetLocalEulerAngles({0, 0, -90.0f * e});
+                        if (Transform* spool = a.Bound("Spool")) {
+                          float s = 1.0f - e;
+                          spool->SetLocalScale({1, s, s});
+                          if (t >= 1.0f) spool->gameObject()->SetActive(false);
+                        }
+                      },
+                      "",
+                      {}});
+  animator->AddTransition("Finish", "", "Finish");
+  animator->SetDefaultState("Idle");
+  return coil;
+}
+
+void TuneRotation(CoilRotation& r) {
+  r._maxRotationSpeed = 540.0f;
+  r._increaseSpeedCurve = AnimationCurve({{0, 0, 0, 0}, {0.35f, 0.55f, 1.8f, 1.8f}, {1, 1, 0, 0}});
+  r._increaseDuration = 0.7f;
+  r._decreaseSpeedCurve = AnimationCurve({{0, 1, 0, 0}, {0.5f, 0.3f, -1.4f, -1.4f}, {1, 0, 0, 0}});
+  r._decreaseDuration = 0.9f;
+}
+
+void TuneRaycaster(ThreadRaycaster& t) {
+  t._sizeIncrementation = 0.09f;
+  t._activeRadius = 0.06f;
+  t._brushRadius = 0.05f;
+  t._maxHeight = 2.0f;
+  // Fat rings take thread more slowly, so a held finger builds a rounded bulge, not a spike.
+  t._maxHeightCurve = AnimationCurve({{0, 1, 0, 0}, {0.25f, 0.85f, -1.2f, -1.2f}, {0.6f, 0.35f, -1, -1}, {1, 0.1f, 0, 0}});
+  // Near its target a ring slows down so the target shape is easy to hit.
+  t._targetHeightCurve = AnimationCurve({{0, 1, 0, 0}, {0.8f, 1, 0, 0}, {1.0f, 0.45f, -2, -2}, {1.4f, 0.25f, 0, 0}});
+  t._targetHeightOverCurve = AnimationCurve({{0, 0.3f, 0, 0}, {1, 0.1f, 0, 0}});
+}
+
+}  // namespace CoilContent
+}  // namespace sw

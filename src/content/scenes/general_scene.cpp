@@ -1,0 +1,29 @@
+// "General": lives for the whole run. The application flow, the level catalogue, and the UI with
+// every screen and the transition cover.
+#include "content/scenes/scenes.h"
+#include "content/levels/level_templates.h"
+#include "content/ui/screens.h"
+#include "core/application_manager.h"
+#include "core/levels_manager.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "ui/gui_manager.h"
+
+namespace sw {
+
+void BuildGeneralScene() {
+  GameObject::Create("ApplicationManager")->AddComponent<ApplicationManager>();
+
+  auto* levels = GameObject::Create("LevelsManager")->AddComponent<LevelsManager>();
+  levels->_levels = LevelTemplates();
+
+  GameObject* canvasObj = GameObject::CreateWith<RectTransform>("Canvas");
+  canvasObj->AddComponent<Canvas>();
+  auto* gui = canvasObj->AddComponent<GUIManager>();
+  Transform* canvas = canvasObj->transform();
+
+  for (GUIScreen* screen : BuildScreens(canvas)) gui->_screens.push_back(screen->SelfRef(screen));
+  gui->_transactionImage = BuildTransitionCover(canvas)->ref();
+}
+
+}  // namespace sw

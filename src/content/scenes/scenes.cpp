@@ -1,0 +1,19 @@
+#include "content/scenes/scenes.h"
+
+#include "core/application_manager.h"
+#include "platform/core/scene_manager.h"
+#include "services/gdpr_controller.h"
+
+namespace sw {
+
+void RegisterGameScenes() {
+  SceneManager::Register(CONSENT_SCENE, BuildConsentScene);
+  SceneManager::Register(ApplicationManager::GENERAL_SCENE, BuildGeneralScene);
+  SceneManager::Register(ApplicationManager::GAME_SCENE, BuildGameScene);
+  SceneManager::Register(ApplicationManager::ROOMS_SCENE, BuildRoomsScene);
+  SceneManager::Register(ApplicationManager::SHOP_SCENE, BuildShopScene);
+}
+
+void BuildConsentScene() { GameObject::Create("GDPRController")->AddComponent<GDPRController>(); }
+
+}  // namespace sw

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/core/object.h"
+
+#include <vector>
+
+namespace sw {
+
+class GUIScreen;
+
+/// Every screen of the general scene, in the order the screen manager lists them.
+std::vector<GUIScreen*> BuildScreens(Transform* canvas);
+/// The full-screen cover above everything; it also catches every touch while it is up.
+GameObject* BuildTransitionCover(Transform* canvas);
+
+GUIScreen* BuildMainScreen(Transform* canvas);
+GUIScreen* BuildGameScreen(Transform* canvas);
+GUIScreen* BuildSettingsScreen(Transform* canvas);
+GUIScreen* BuildGalleryScreen(Transform* canvas);
+GUIScreen* BuildShopScreen(Transform* canvas);
+
+}  // namespace sw

@@ -1,0 +1,66 @@
+#include "core/application_manager.h"
+
+#include "core/game_events.h"
+#include "core/levels_manager.h"
+#include "core/saves/saves.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/time.h"
+#include "platform/services/services.h"
+#include "ui/gui_manager.h"
+
+namespace sw {
+
+namespace {
+GUIManager* Gui() { return GUIManager::Instance(); }
+void Cover(bool on) {
+  if (GUIManager* g = Gui()) g->SetTransaction(on);
+}
+}  // namespace
+
+void ApplicationManager::OnEnable() {
+  _restartedSub = GameEvents::OnGameRestarted.Subscribe([this] { GameEvents_OnGameRestarted(); });
+  _selectedSub = GameEvents::OnLevelSelected.Subscribe([this](int level) { GameEvents_OnLevelSelected(level); });
+}
+
+void ApplicationManager::OnDisable() {
+  GameEvents::OnGameRestarted.Unsubscribe(_restartedSub);
+  GameEvents::OnLevelSelected.Unsubscribe(_selectedSub);
+}
+
+void ApplicationManager::Start() { StartTask(StartRoutine()); }
+
+void ApplicationManager::StartGame(bool instant) { StartTask(GameStartTask(instant)); }
+
+Task ApplicationManager::StartRoutine() {
+  Cover(true);
+  Application::SetTargetFrameRate(TARGET_FRAME_RATE);
+  Services::Haptics().SetHapticsActive(Saves::IsVibration().Value() > 0);
+  co_await EndOfFrame();
+  LevelsManager::SelectedLevelIndex = Saves::CurrentLevel().Value();
+  StartTask(GameStartTask(Saves::CurrentLevel().Value() == 0));
+}
+
+Task ApplicationManager::GameStartTask(bool instant) {
+  Cover(true);
+  if (SceneManager::IsLoaded(ROOMS_SCENE)) co_await SceneManager::UnloadSceneAsync(ROOMS_SCENE);
+  co_await SceneManager::LoadSceneAsync(GAME_SCENE, LoadSceneMode::Additive);
+  SceneManager::SetActiveScene(GAME_SCENE);
+  co_await EndOfFrame();
+  if (GUIManager* g = Gui()) g->ShowScreen(instant ? ScreenTypes::Game : ScreenTypes::Main);
+  Cover(false);
+}
+
+Task ApplicationManager::RestartTask() {
+  Cover(true);
+  co_await SceneManager::UnloadSceneAsync(GAME_SCENE);
+  StartTask(GameStartTask(Saves::CurrentLevel().Value() == 0));
+}
+
+void ApplicationManager::GameEvents_OnGameRestarted() {
+  LevelsManager::SelectedLevelIndex = Saves::CurrentLevel().Value();
+  StartTask(RestartTask());
+}
+
+void ApplicationManager::GameEvents_OnLevelSelected(int) { StartTask(GameStartTask(true)); }
+
+}  // namespace sw

@@ -1,0 +1,133 @@
+#include "platform/components/collider.h"
+
+#include "platform/core/engine.h"
+#include "platform/render/mesh.h"
+
+#include <algorithm>
+
+namespace sw {
+
+namespace {
+struct PhysicsModule {
+  PhysicsWorld world;
+  std::vector<Collider*> colliders;
+};
+PhysicsModule& Module() { return Engine::Current().Module<PhysicsModule>("physics"); }
+}  // namespace
+
+PhysicsWorld& Physics::World() { return Module().world; }
+
+void Physics::SyncTransforms() {
+  for (Collider* c : Module().colliders) c->Sync();
+}
+
+PhysicsWorld& Collider::World() const { return Module().world; }
+
+void Collider::OnAttached() {
+  PhysicsModule& m = Module();
+  id_ = CreateShape(m.world);
+  m.world.SetUserData(id_, this);
+  m.world.SetEnabled(id_, false);  // until the component is enabled
+  m.colliders.push_back(this);
+}
+
+void Collider::OnEnable() {
+  Sync();
+  World().SetEnabled(id_, true);
+}
+
+void Collider::OnDisable() {
+  if (Engine::CurrentOrNull()) World().SetEnabled(id_, false);
+}
+
+void Collider::OnDestroy() {
+  PhysicsModule& m = Module();
+  m.world.Destroy(id_);
+  m.colliders.erase(std::remove(m.colliders.begin(), m.colliders.end(), this), m.colliders.end());
+  id_ = {};
+}
+
+void Collider::Sync() {
+  if (id_.IsNull() || !gameObject()) return;
+  Transform* t = transform();
+  if (t->changeCount() != syncedChange_) {
+    World().SetTransform(id_, t->localToWorldMatrix());
+    syncedChange_ = t->changeCount();
+  }
+  if (gameObject()->layer() != syncedLayer_) {
+    World().SetLayer(id_, gameObject()->layer());
+    syncedLayer_ = gameObject()->layer();
+  }
+}
+
+// A collider that never woke up gets no OnDestroy, so the slot is also released here.
+Collider::~Collider() {
+  if (id_.IsNull() || !Engine::CurrentOrNull()) return;
+  PhysicsModule& m = Module();
+  m.world.Destroy(id_);
+  m.colliders.erase(std::remove(m.colliders.begin(), m.colliders.end(), this), m.colliders.end());
+}
+
+void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+  mesh_ = std::move(mesh);
+  if (mesh_)
+    World().SetMesh(id(), mesh_->Vertices(), mesh_->Triangles());
+  else
+    World().SetMesh(id(), {}, {});
+}
+
+ColliderId MeshCollider::CreateShape(PhysicsWorld& world) { return world.CreateMeshCollider({}, {}); }
+
+void BoxCollider::SetSize(const Vector3& size) {
+  size_ = size;
+  World().SetBox(id(), size * 0.5f);
+}
+ColliderId BoxCollider::CreateShape(PhysicsWorld& world) { return world.CreateBox(size_ * 0.5f); }
+
+void SphereCollider::SetRadius(float r) {
+  radius_ = r;
+  World().SetSphere(id(), r);
+}
+ColliderId SphereCollider::CreateShape(PhysicsWorld& world) { return world.CreateSphere(radius_); }
+
+namespace {
+PhysicsHit ToHit(const RaycastHit& h) {
+  return PhysicsHit{h.point, h.normal, h.distance, static_cast<Collider*>(h.userData)};
+}
+}  // namespace
+
+std::optional<PhysicsHit> Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                           LayerMask mask) {
+  SyncTransforms();
+  auto hit = World().Raycast(origin, direction, maxDistance, mask);
+  if (!hit) return std::nullopt;
+  return ToHit(*hit);
+}
+
+std::vector<PhysicsHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                            LayerMask mask) {
+  SyncTransforms();
+  std::vector<PhysicsHit> out;
+  for (auto& h : World().RaycastAll(origin, direction, maxDistance, mask)) out.push_back(ToHit(h));
+  return out;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, LayerMask mask) {
+  SyncTransforms();
+  std::vector<Collider*> out;
+  for (ColliderId id : World().OverlapSphere(center, radius, mask))
+    out.push_back(static_cast<Collider*>(World().GetUserData(id)));
+  return out;
+}
+
+int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, Collider** results, int capacity,
+                                   LayerMask mask) {
+  SyncTransforms();
+  constexpr int MAX = 256;
+  ColliderId ids[MAX];
+  int n = World().OverlapSphereNonAlloc(center, radius, ids, std::min(capacity, MAX), mask);
+  for (int i = 0; i < n; ++i) results[i] = static_cast<Collider*>(World().GetUserData(ids[i]));
+  return n;
+}
+
+}  // namespace sw

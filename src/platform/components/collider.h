@@ -1,0 +1,98 @@
+#pragma once
+// Collider components: each owns one collider of the engine's physics world and pushes its pose,
+// layer and enabled state into it before every query.
+#include "platform/core/object.h"
+#include "platform/physics/physics_world.h"
+
+#include <memory>
+
+namespace sw {
+
+class Mesh;
+
+class Collider : public Component {
+ public:
+  ~Collider() override;
+  ColliderId id() const { return id_; }
+  /// Brings the world's copy of the pose and layer up to date (cheap when nothing moved).
+  void Sync();
+
+ protected:
+  void OnAttached() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  virtual ColliderId CreateShape(PhysicsWorld& world) = 0;
+  PhysicsWorld& World() const;
+
+ private:
+  ColliderId id_;
+  std::uint64_t syncedChange_ = 0;
+  int syncedLayer_ = -1;
+};
+
+/// Takes its mesh's shape when the mesh is assigned, and keeps it until the mesh is assigned again:
+/// later edits of the mesh do not reach the collider by themselves.
+class MeshCollider : public Collider {
+ public:
+  void SetSharedMesh(std::shared_ptr<Mesh> mesh);
+  const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }
+
+ protected:
+  ColliderId CreateShape(PhysicsWorld& world) override;
+
+ private:
+  std::shared_ptr<Mesh> mesh_;
+};
+
+class BoxCollider : public Collider {
+ public:
+  void SetSize(const Vector3& size);
+  Vector3 size() const { return size_; }
+
+ protected:
+  ColliderId CreateShape(PhysicsWorld& world) override;
+
+ private:
+  Vector3 size_{1};
+};
+
+class SphereCollider : public Collider {
+ public:
+  void SetRadius(float r);
+  float radius() const { return radius_; }
+
+ protected:
+  ColliderId CreateShape(PhysicsWorld& world) override;
+
+ private:
+  float radius_ = 0.5f;
+};
+
+struct PhysicsHit {
+  Vector3 point{0};
+  Vector3 normal{0};
+  float distance = 0;
+  Collider* collider = nullptr;
+  Transform* transform() const { return collider ? collider->transform() : nullptr; }
+};
+
+/// Scene queries. Transforms are synced before each query.
+class Physics {
+ public:
+  static std::optional<PhysicsHit> Raycast(const Vector3& origin, const Vector3& direction,
+                                           float maxDistance = INFINITY,
+                                           LayerMask mask = LayerMask::DEFAULT_RAYCAST_LAYERS);
+  static std::vector<PhysicsHit> RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance = INFINITY,
+                                            LayerMask mask = LayerMask::DEFAULT_RAYCAST_LAYERS);
+  static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
+                                              LayerMask mask = LayerMask::ALL_LAYERS);
+  /// Writes at most capacity colliders into results; returns how many.
+  static int OverlapSphereNonAlloc(const Vector3& center, float radius, Collider** results, int capacity,
+                                   LayerMask mask = LayerMask::ALL_LAYERS);
+  static PhysicsWorld& World();
+  static void SyncTransforms();
+};
+
+}  // namespace sw

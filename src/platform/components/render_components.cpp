@@ -1,0 +1,227 @@
+#include "platform/components/camera.h"
+#include "platform/components/renderers.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_texture.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace sw {
+
+namespace {
+struct RenderModule {
+  std::vector<Camera*> cameras;  // enable order
+  std::vector<Light*> lights;
+  std::vector<Renderer*> renderers;
+};
+RenderModule& Module() { return Engine::Current().Module<RenderModule>("render"); }
+template <class T> void Remove(std::vector<T*>& v, T* p) { v.erase(std::remove(v.begin(), v.end(), p), v.end()); }
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Camera
+
+void Camera::OnEnable() { Module().cameras.push_back(this); }
+void Camera::OnDisable() { Remove(Module().cameras, this); }
+
+int Camera::pixelWidth() const { return targetTexture ? targetTexture->Width() : Screen::width(); }
+int Camera::pixelHeight() const { return targetTexture ? targetTexture->Height() : Screen::height(); }
+float Camera::aspect() const {
+  int h = pixelHeight();
+  return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
+}
+
+Matrix4x4 Camera::viewMatrix() const {
+  // The camera's pose without its scale.
+  Transform* t = transform();
+  Matrix4x4 pose = glm::translate(Matrix4x4(1), t->position()) * glm::mat4_cast(t->rotation());
+  return glm::inverse(pose);
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+  if (orthographic) {
+    float h = orthographicSize, w = h * aspect();
+    return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+  }
+  return glm::perspective(fieldOfView * Mathf::Deg2Rad, aspect(), nearClipPlane, farClipPlane);
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+  Vector4 view = viewMatrix() * Vector4(world, 1);
+  Vector4 clip = projectionMatrix() * view;
+  float w = clip.w != 0 ? clip.w : 1e-6f;
+  Vector3 ndc = Vector3(clip) / w;
+  if (orthographic) ndc = Vector3(clip);
+  return {(ndc.x * 0.5f + 0.5f) * pixelWidth(), (ndc.y * 0.5f + 0.5f) * pixelHeight(), -view.z};
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
+  Ray r = ScreenPointToRay({screen.x, screen.y});
+  // z is the distance along the camera's forward axis, not along the ray.
+  Vector3 forward = transform()->TransformDirection({0, 0, -1});
+  float along = glm::dot(r.direction, forward);
+  if (orthographic || along == 0) return r.origin + forward * screen.z;
+  return r.origin + r.direction * (screen.z / along);
+}
+
+Ray Camera::ScreenPointToRay(const Vector2& screen) const {
+  float nx = screen.x / static_cast<float>(std::max(1, pixelWidth())) * 2.0f - 1.0f;
+  float ny = screen.y / static_cast<float>(std::max(1, pixelHeight())) * 2.0f - 1.0f;
+  Matrix4x4 inv = glm::inverse(projectionMatrix() * viewMatrix());
+  Vector4 nearP = inv * Vector4(nx, ny, -1, 1);
+  Vector4 farP = inv * Vector4(nx, ny, 1, 1);
+  Vector3 a = Vector3(nearP) / nearP.w, b = Vector3(farP) / farP.w;
+  return Ray{orthographic ? a : transform()->position(), glm::normalize(b - a)};
+}
+
+std::vector<Camera*> Camera::AllCameras() {
+  auto cams = Module().cameras;
+  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  return cams;
+}
+
+Camera* Camera::Main() {
+  Camera* best = nullptr;
+  for (Camera* c : Module().cameras)
+    if (!c->targetTexture && (!best || c->depth > best->depth)) best = c;
+  return best;
+}
+
+void Light::OnEnable() { Module().lights.push_back(this); }
+void Light::OnDisable() { Remove(Module().lights, this); }
+Light* Light::Current() { return Module().lights.empty() ? nullptr : Module().lights.back(); }
+
+// ---------------------------------------------------------------------------------------------
+// Renderers
+
+void Renderer::OnEnable() { Module().renderers.push_back(this); }
+void Renderer::OnDisable() { Remove(Module().renderers, static_cast<Renderer*>(this)); }
+
+void LineRenderer::SetPosition(int i, const Vector3& p) {
+  if (i >= 0 && static_cast<std::size_t>(i) < positions.size()) positions[static_cast<std::size_t>(i)] = p;
+}
+
+namespace {
+float Rand01(std::uint32_t& s) {
+  s = s * 1664525u + 1013904223u;
+  return static_cast<float>((s >> 8) & 0xFFFFFF) / static_cast<float>(0x1000000);
+}
+}  // namespace
+
+void ParticleSystem::OnEnable() {
+  Renderer::OnEnable();
+  if (playOnEnable) Play();
+}
+
+void ParticleSystem::Play() {
+  playing_ = true;
+  playTime_ = 0;
+  if (burstCount > 0) Emit(burstCount);
+}
+
+void ParticleSystem::Stop() { playing_ = false; }
+
+void ParticleSystem::Emit(int count) {
+  Vector3 origin = transform()->position();
+  for (int i = 0; i < count; ++i) {
+    // Directions spread over the upper hemisphere, so bursts read as a pop rather than a fall.
+    float a = Rand01(seed_) * 2 * Mathf::PI;
+    float up = 0.3f + 0.7f * Rand01(seed_);
+    float side = std::sqrt(1 - up * up);
+    Vector3 dir(std::cos(a) * side, up, std::sin(a) * side);
+    float speed = startSpeedMin + (startSpeedMax - startSpeedMin) * Rand01(seed_);
+    float size = startSizeMin + (startSizeMax - startSizeMin) * Rand01(seed_);
+    particles_.push_back({origin, dir * speed, 0, startLifetime, size, Rand01(seed_) * 360});
+  }
+}
+
+void ParticleSystem::Update() {
+  float dt = Time::deltaTime();
+  if (playing_) {
+    playTime_ += dt;
+    if (emissionRate > 0) {
+      emitAccumulator_ += emissionRate * dt;
+      int n = static_cast<int>(emitAccumulator_);
+      emitAccumulator_ -= static_cast<float>(n);
+      Emit(n);
+    }
+    if (!loop && playTime_ >= duration) playing_ = false;
+  }
+  for (auto& p : particles_) {
+    p.age += dt;
+    p.velocity += gravity * dt;
+    p.position += p.velocity * dt;
+  }
+  particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](auto& p) { return p.age >= p.lifetime; }),
+                   particles_.end());
+}
+
+std::vector<Billboard> ParticleSystem::Billboards() const {
+  std::vector<Billboard> out;
+  out.reserve(particles_.size());
+  for (auto& p : particles_) {
+    float t = p.lifetime > 0 ? p.age / p.lifetime : 1;
+    Color c = startColor;
+    c.a *= 1 + (endAlpha - 1) * t;
+    out.push_back({p.position, p.size * (1 + (endSizeFactor - 1) * t), p.rotation, c});
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+std::vector<Renderer*> SceneRenderer::ActiveRenderers() { return Module().renderers; }
+
+void SceneRenderer::RenderCameras(GraphicsDevice& device) {
+  LightInfo light = LightInfo::Neutral();
+  if (Light* l = Light::Current()) {
+    light.direction = l->transform()->TransformDirection({0, 0, -1});
+    light.color = l->color;
+    light.intensity = l->intensity;
+    light.ambient = Light::ambient;
+  }
+  struct Item {
+    Renderer* r;
+    float distance;
+  };
+  std::vector<Item> opaque, transparent;
+  for (Camera* cam : Camera::AllCameras()) {
+    device.BeginPass(cam->targetTexture.get());
+    if (cam->clearFlags != CameraClearFlags::Nothing)
+      device.Clear(cam->clearFlags == CameraClearFlags::SolidColor, true, cam->backgroundColor);
+    Matrix4x4 view = cam->viewMatrix();
+    Matrix4x4 proj = cam->projectionMatrix();
+    Vector3 camPos = cam->transform()->position();
+    opaque.clear();
+    transparent.clear();
+    for (Renderer* r : Module().renderers) {
+      if (!r->sharedMaterial || !cam->cullingMask.Contains(r->gameObject()->layer())) continue;
+      float d = glm::length(r->transform()->position() - camPos);
+      (r->sharedMaterial->IsTransparent() || dynamic_cast<ParticleSystem*>(r) ? transparent : opaque).push_back({r, d});
+    }
+    std::stable_sort(transparent.begin(), transparent.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
+    auto draw = [&](Renderer* r) {
+      if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+        MeshFilter* mf = mr->GetComponent<MeshFilter>();
+        if (!mf || !mf->sharedMesh) return;
+        device.DrawMesh(*mf->sharedMesh, *mr->sharedMaterial, mr->PropertyBlock(),
+                        mr->transform()->localToWorldMatrix(), view, proj, light);
+      } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
+        if (lr->positions.size() >= 2)
+          device.DrawLine(lr->positions, lr->width, *lr->sharedMaterial, lr->PropertyBlock(), view, proj, camPos,
+                          lr->textureMode);
+      } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
+        auto bb = ps->Billboards();
+        if (!bb.empty()) device.DrawParticles(bb, *ps->sharedMaterial, view, proj);
+      }
+    };
+    for (auto& it : opaque) draw(it.r);
+    for (auto& it : transparent) draw(it.r);
+  }
+}
+
+}  // namespace sw

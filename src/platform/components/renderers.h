@@ -1,0 +1,100 @@
+#pragma once
+#include "platform/core/object.h"
+#include "platform/render/billboard.h"
+#include "platform/render/graphics_device.h"
+#include "platform/render/material_property_block.h"
+
+#include <memory>
+#include <vector>
+
+namespace sw {
+
+class Material;
+class Mesh;
+
+class MeshFilter : public Component {
+ public:
+  std::shared_ptr<Mesh> sharedMesh;
+};
+
+class Renderer : public Component {
+ public:
+  std::shared_ptr<Material> sharedMaterial;
+  /// Copied: later changes to the caller's block need another SetPropertyBlock.
+  void SetPropertyBlock(const MaterialPropertyBlock& block) {
+    block_ = block;
+    hasBlock_ = true;
+  }
+  void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
+  bool HasPropertyBlock() const { return hasBlock_; }
+  const MaterialPropertyBlock* PropertyBlock() const { return hasBlock_ ? &block_ : nullptr; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  MaterialPropertyBlock block_;
+  bool hasBlock_ = false;
+};
+
+/// Draws the MeshFilter's mesh on the same object.
+class MeshRenderer : public Renderer {};
+
+/// A camera-facing ribbon through world points (the thread).
+class LineRenderer : public Renderer {
+ public:
+  std::vector<Vector3> positions;
+  float width = 0.02f;
+  LineTextureMode textureMode = LineTextureMode::Tile;
+  void SetPositions(std::vector<Vector3> p) { positions = std::move(p); }
+  void SetPosition(int i, const Vector3& p);
+};
+
+/// Small burst and stream effects: billboards with a lifetime, drawn after the opaque scene.
+class ParticleSystem : public Renderer {
+ public:
+  float startLifetime = 0.8f;
+  float startSpeedMin = 1.0f, startSpeedMax = 2.5f;
+  float startSizeMin = 0.05f, startSizeMax = 0.12f;
+  Color startColor = Color::White();
+  /// Colour multiplier over normalized age: alpha fades to this at the end.
+  float endAlpha = 0.0f;
+  float endSizeFactor = 0.3f;
+  Vector3 gravity{0, -3.0f, 0};
+  int burstCount = 24;
+  float emissionRate = 0;  // per second, while playing
+  bool playOnEnable = true;
+  float duration = 0.3f;
+  bool loop = false;
+
+  void Play();
+  void Stop();
+  void Emit(int count);
+  bool IsAlive() const { return !particles_.empty() || playing_; }
+  std::vector<Billboard> Billboards() const;
+
+ protected:
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  struct Particle {
+    Vector3 position, velocity;
+    float age, lifetime, size, rotation;
+  };
+  std::vector<Particle> particles_;
+  bool playing_ = false;
+  float playTime_ = 0;
+  float emitAccumulator_ = 0;
+  std::uint32_t seed_ = 12345;
+};
+
+/// Draws every active camera (by depth) with the renderers its mask sees.
+class SceneRenderer {
+ public:
+  static void RenderCameras(GraphicsDevice& device);
+  static std::vector<Renderer*> ActiveRenderers();
+};
+
+}  // namespace sw

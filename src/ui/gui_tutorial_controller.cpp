@@ -1,0 +1,51 @@
+#include "ui/gui_tutorial_controller.h"
+
+#include "ui/game_screen.h"
+
+namespace sw {
+
+void GUITutorialController::OnEnable() {
+  _touchSub = GameScreen::OnTouchActivityChanged.Subscribe(
+      [this](PointerEventData& e, bool touched) { GameScreen_OnTouchActivityChanged(e, touched); });
+  _finishSub = GameScreen::OnFinishButtonAppeared.Subscribe([this] { GameScreen_OnFinishButtonAppeared(); });
+  _isTutorialAvailable = true;
+  SetHint(true);
+}
+
+void GUITutorialController::OnDisable() {
+  GameScreen::OnTouchActivityChanged.Unsubscribe(_touchSub);
+  GameScreen::OnFinishButtonAppeared.Unsubscribe(_finishSub);
+  _showTask = {};
+}
+
+void GUITutorialController::SetHint(bool visible) {
+  if (GameObject* hint = _tutorialObject.Get()) hint->SetActive(visible);
+}
+
+void GUITutorialController::StopShowTask() {
+  if (_showTask) StopTask(_showTask);
+}
+
+void GUITutorialController::GameScreen_OnTouchActivityChanged(PointerEventData&, bool isTouched) {
+  if (isTouched || !_isTutorialAvailable) {
+    StopShowTask();
+    SetHint(false);
+    return;
+  }
+  StopShowTask();
+  _showTask = StartTask(ShowTask());
+}
+
+void GUITutorialController::GameScreen_OnFinishButtonAppeared() {
+  _isTutorialAvailable = false;
+  StopShowTask();
+  SetHint(false);
+}
+
+Task GUITutorialController::ShowTask() {
+  co_await Seconds(_delayBeforeShow);
+  SetHint(true);
+  _showTask = {};
+}
+
+}  // namespace sw

@@ -1,0 +1,13 @@
+#include "ui/restart_button.h"
+
+#include "core/game_events.h"
+
+namespace sw {
+
+void RestartButton::OnClicked() {
+  // Analytics hears about the restart while the level being left still exists.
+  OnBtnClicked.Raise();
+  GameEvents::OnGameRestarted.Raise();
+}
+
+}  // namespace sw

@@ -1,0 +1,102 @@
+#include "coil/coil_rotation.h"
+#include "coil/thread_raycaster.h"
+#include "coil_fixture.h"
+#include "core/level.h"
+
+using namespace sw;
+
+TEST(ThreadRaycasterSteps, FixedStepsAtLongFrames) {
+  struct Case {
+    float dt;
+    int steps;
+  };
+  for (Case c : {Case{1.0f / 120, 1}, Case{1.0f / 60, 1}, Case{1.0f / 30, 2}, Case{0.05f, 2}, Case{0.1f, 6},
+                 Case{2.0f, 120}})
+    EXPECT_EQ(ThreadRaycaster::StepCount(c.dt), c.steps) << "dt " << c.dt;
+}
+
+TEST(ThreadRaycasterFactors, CatchUpFavoursRingsBelowTheLocalAverage) {
+  // Heights 0.1, 0.1, 0.4: the average is 0.2.
+  EXPECT_FLOAT_EQ(ThreadRaycaster::CatchUpFactor(0.1f, 0.2f), 3.0f);
+  EXPECT_FLOAT_EQ(ThreadRaycaster::CatchUpFactor(0.4f, 0.2f), 1.0f);
+  EXPECT_FLOAT_EQ(ThreadRaycaster::CatchUpFactor(0.0f, 0.2f), 5.0f);
+}
+
+class ThreadRaycasterTest : public test::CoilTest {
+ protected:
+  ThreadRaycaster* ray = nullptr;
+  void SetUp() override {
+    CoilTest::SetUp();
+    GameObject* guide = GameObject::Create("Guide");
+    guide->transform()->SetPosition({0, 2, 0});
+    ray = guide->AddComponent<ThreadRaycaster>();
+    ray->_targetHeightCurve = AnimationCurve::Linear(0, 0, 1, 1);
+    ray->_targetHeightOverCurve = AnimationCurve::Linear(0, 0, 1, 1);
+    ray->Initialize();
+  }
+};
+
+TEST_F(ThreadRaycasterTest, TargetFactorSwitchesCurvesPastTheBorder) {
+  // Below T + 0.2 the curve is read at h / T; from there on the over-curve at h / 2.
+  EXPECT_FLOAT_EQ(ray->TargetFactor(0.25f, 0.5f), Mathf::Lerp(0.1f, 1.0f, 0.5f));
+  EXPECT_FLOAT_EQ(ray->TargetFactor(0.69f, 0.5f), Mathf::Lerp(0.1f, 1.0f, 1.0f));
+  EXPECT_FLOAT_EQ(ray->TargetFactor(0.8f, 0.5f), Mathf::Lerp(0.1f, 1.0f, 0.4f));
+  // A target of 0: x is infinite and the curve's last value applies.
+  EXPECT_FLOAT_EQ(ray->TargetFactor(0.1f, 0.0f), 1.0f);
+}
+
+TEST_F(ThreadRaycasterTest, ProbeListsRingsNearestFirstAlongTheAxis) {
+  // Thin rings at +0.03, -0.01 and +0.02 from the hit point; a slab with no ring catches the ray.
+  for (float x : {0.03f, -0.01f, 0.02f}) {
+    auto r = MakeRings(1, 0.008f, 0.2f);
+    r[0]->transform()->SetPosition({x, 0, 0});
+  }
+  GameObject* slab = GameObject::Create("Slab");
+  slab->transform()->SetPosition({0, 0.19f, 0});
+  slab->AddComponent<BoxCollider>()->SetSize({0.004f, 0.02f, 0.4f});
+  Level::OnLevelStateChanged.Raise(LevelState::Color);  // brush radius, no growth
+  std::vector<float> xs;
+  auto sub = ray->OnElementsRaycasted.Subscribe([&](std::vector<DeformElement*>& rings) {
+    for (auto* r : rings) xs.push_back(r->transform()->position().x);
+  });
+  ray->Probe(1.0f / 60);
+  ray->OnElementsRaycasted.Unsubscribe(sub);
+  ASSERT_EQ(xs.size(), 3u);
+  EXPECT_FLOAT_EQ(xs[0], -0.01f);
+  EXPECT_FLOAT_EQ(xs[1], 0.02f);
+  EXPECT_FLOAT_EQ(xs[2], 0.03f);
+}
+
+TEST_F(ThreadRaycasterTest, CoilAtRestProbesAPointAndGrowsNothing) {
+  auto rings = MakeRings(5, 0.05f, 0.2f);
+  for (auto* r : rings) r->transform()->SetPosition(r->transform()->position() - Vector3(0.1f, 0, 0));
+  int events = 0;
+  std::size_t listed = 0;
+  auto sub = ray->OnElementsRaycasted.Subscribe([&](std::vector<DeformElement*>& l) {
+    ++events;
+    listed = l.size();
+  });
+  ray->Probe(1.0f / 60);
+  ray->OnElementsRaycasted.Unsubscribe(sub);
+  EXPECT_EQ(events, 1);
+  EXPECT_EQ(listed, 1u) << "radius 0 meets only the ring under the hit point";
+  for (auto* r : rings) EXPECT_NEAR(r->Height(), 0.2f, 1e-6f);
+}
+
+TEST_F(ThreadRaycasterTest, StalledFrameGrowsByTheFixedStepRule) {
+  auto rings = MakeRings(1, 0.05f, 0.2f);
+  // Every factor at 1: far below a target whose curve is flat at 1, alone under the thread.
+  rings[0]->SetTargetHeight(10.0f);
+  ray->_targetHeightCurve = AnimationCurve::Constant(0, 1, 1);
+  GameObject* coilObj = GameObject::Create("Coil");
+  auto* rot = coilObj->AddComponent<CoilRotation>();
+  rot->_increaseSpeedCurve = AnimationCurve::Constant(0, 1, 1);
+  rot->_increaseDuration = 0.01f;
+  auto* coil = coilObj->AddComponent<Coil>();
+  ray->_coil = coil->SelfRef(coil);
+  ray->Initialize();
+  rot->Initialize();
+  rot->OnRotateSpeedFactorChanged.Raise(1.0f);
+  ray->Probe(0.1f);  // six steps at full speed, all factors 1
+  EXPECT_NEAR(rings[0]->Height(), 0.2f + 6 * 0.06f / 60.0f, 1e-5f);
+}
