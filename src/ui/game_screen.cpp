@@ -25,10 +25,13 @@ void GameScreen::OnDisable() {
 }
 
 Task GameScreen::FinishButtonTask() {
+  // Frame durations summed in float fall a hair short (120 × 1/60 < 2): allow for it, so the
+  // button shows in the frame the held time reaches the delay, not one frame later.
+  constexpr float TOLERANCE = 1e-4f;
   _holdTime = 0;
-  while (_holdTime < _delayBeforeFinishBtnAppear) {
+  while (_holdTime + TOLERANCE < _delayBeforeFinishBtnAppear) {
     if (_isTouched) _holdTime += Time::deltaTime();
-    if (_holdTime >= _delayBeforeFinishBtnAppear) break;
+    if (_holdTime + TOLERANCE >= _delayBeforeFinishBtnAppear) break;
     co_await NextFrame();
   }
   if (Button* finish = _finishBtn.Get()) finish->gameObject()->SetActive(true);

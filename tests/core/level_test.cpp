@@ -10,6 +10,7 @@
 #include "core/levels_manager.h"
 #include "platform/physics/layer_mask.h"
 #include "support/saves_fixture.h"
+#include "support/scoped_subscription.h"
 #include "ui/game_screen.h"
 
 using namespace sw;
@@ -121,7 +122,7 @@ TEST_F(LevelTest, ClockStartsAtTheFirstTouchAndStopsWithoutFocus) {
   Touch(true);  // before the level exists: nobody hears it
   Touch(false);
   int started = 0;
-  auto sub = Level::OnLevelStarted.Subscribe([&](Level*) { ++started; });
+  test::ScopedSubscription<Level*> sub(Level::OnLevelStarted, [&](Level*) { ++started; });
   Level* level = Build(0);
   Step(30);
   EXPECT_FALSE(level->IsStarted());
@@ -140,12 +141,11 @@ TEST_F(LevelTest, ClockStartsAtTheFirstTouchAndStopsWithoutFocus) {
   GameEvents::OnLevelFinished.Raise();
   EXPECT_NEAR(level->TimeByStage().at(LevelState::Twist), 1.5f, 1e-4f);
   EXPECT_FLOAT_EQ(level->CurrentStageTime(), 0);
-  Level::OnLevelStarted.Unsubscribe(sub);
 }
 
 TEST_F(LevelTest, FinishButtonStepsThroughTheStatesAndStopsAtResult) {
   std::vector<LevelState> seen;
-  auto sub = Level::OnLevelStateChanged.Subscribe([&](LevelState s) { seen.push_back(s); });
+  test::ScopedSubscription<LevelState> sub(Level::OnLevelStateChanged, [&](LevelState s) { seen.push_back(s); });
   Level* level = Build(0);
   for (int i = 0; i < 4; ++i) GameEvents::OnLevelFinished.Raise();
   EXPECT_EQ(seen, (std::vector<LevelState>{LevelState::Twist, LevelState::Color, LevelState::Decoration,
@@ -154,7 +154,6 @@ TEST_F(LevelTest, FinishButtonStepsThroughTheStatesAndStopsAtResult) {
   EXPECT_FALSE(level->Key()->gameObject()->activeSelf()) << "an uncollected key vanishes after the twist";
   EXPECT_FALSE(level->_levelForm->gameObject()->activeSelf());
   EXPECT_TRUE(level->IsResultAvailable());
-  Level::OnLevelStateChanged.Unsubscribe(sub);
 }
 
 namespace {

@@ -43,7 +43,9 @@ bool ScriptRunner::Step(const nlohmann::json& step, std::string& error) {
     error = "a step is an object with one key";
     return false;
   }
-  const auto& [key, value] = *step.items().begin();
+  const auto it = step.begin();
+  const std::string key = it.key();
+  const nlohmann::json& value = it.value();
   Vector2 p;
   if (key == "frames") {
     if (!value.is_number_integer() || value.get<int>() < 0) return error = "frames wants a count", false;

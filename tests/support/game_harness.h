@@ -1,0 +1,80 @@
+#pragma once
+// Boots the real game with fakes (preferences in memory, no GL) and plays it like a player would.
+#include "content/boot/game_session.h"
+#include "core/game_controller.h"
+#include "core/level.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_query.h"
+#include "ui/gui_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace sw::test {
+
+class GameTest : public ::testing::Test {
+ protected:
+  static constexpr float DT = 1.0f / 60.0f;
+  std::unique_ptr<GameSession> session;
+
+  void Boot(std::vector<std::pair<std::string, std::string>> prefs = {}, int width = 1080, int height = 1920) {
+    SessionOptions o;
+    o.display = DisplayMode::Null;
+    o.memoryPreferences = true;
+    o.width = width;
+    o.height = height;
+    o.prefs = std::move(prefs);
+    session = std::make_unique<GameSession>(o);
+    ASSERT_TRUE(session->ok());
+    ASSERT_TRUE(RunUntil([] { return Gui() && Gui()->ActiveScreen() && !Gui()->IsTransactionShown(); }));
+    // The level is built when the game scene's controller starts, on the frame after the screen shows.
+    Frames(2);
+  }
+  void TearDown() override { session.reset(); }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) session->Frame(DT);
+  }
+  bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      session->Frame(DT);
+    }
+    return done();
+  }
+  static GUIManager* Gui() { return GUIManager::Instance(); }
+  static ScreenTypes Screen() {
+    GUIScreen* s = Gui() ? Gui()->ActiveScreen() : nullptr;
+    return s ? s->ScreenType() : ScreenTypes::None;
+  }
+  static Level* CurrentLevel() {
+    GameController* gc = GameController::Instance();
+    return gc ? gc->CurrentLevel() : nullptr;
+  }
+  bool Click(const std::string& button) {
+    if (!UIQuery::Click(button)) return false;
+    Frames(1);
+    return true;
+  }
+  void Down(Vector2 p) {
+    EventSystem::Enqueue({PointerAction::Down, 0, p});
+    Frames(1);
+  }
+  void Up(Vector2 p) {
+    EventSystem::Enqueue({PointerAction::Up, 0, p});
+    Frames(1);
+  }
+  bool HasButton(const std::string& name) {
+    for (auto& b : UIQuery::ActiveButtonNames())
+      if (b == name) return true;
+    return false;
+  }
+  void WaitForCoverToLift() {
+    ASSERT_TRUE(RunUntil([] { return !Gui()->IsTransactionShown(); }));
+    Frames(2);
+  }
+};
+
+}  // namespace sw::test
