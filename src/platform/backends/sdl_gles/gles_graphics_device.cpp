@@ -1,0 +1,791 @@
+#include "platform/backends/sdl_gles/gles_graphics_device.h"
+
+#include "platform/core/log.h"
+#include "platform/render/material_property_block.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/texture_2d.h"
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace sw {
+
+namespace {
+
+// Mesh slots: objects = {vertex buffer, index buffer, vertex array}; state = attribute mask.
+constexpr int MESH_VBO = 0, MESH_IBO = 1, MESH_VAO = 2;
+// Render target slots: objects = {framebuffer, colour texture, depth renderbuffer}.
+constexpr int TARGET_FBO = 0, TARGET_COLOR = 1, TARGET_DEPTH = 2;
+// Texture slots: objects[0] = texture; state = sampler bits below.
+constexpr std::uint32_t SAMPLER_SET = 1u << 8;
+
+std::uint32_t SamplerBits(const Texture& t) {
+  return SAMPLER_SET | (t.GetFilterMode() == FilterMode::Bilinear ? 1u : 0u) |
+         (t.GetWrapMode() == WrapMode::Repeat ? 2u : 0u);
+}
+
+void ApplySampler(std::uint32_t bits) {
+  GLint filter = (bits & 1u) ? GL_LINEAR : GL_NEAREST;
+  GLint wrap = (bits & 2u) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+const PropertySheet::Entry* FindIn(const MaterialPropertyBlock* block, int id) {
+  return block ? block->Properties().Find(id) : nullptr;
+}
+
+Vector4 ResolveVector(int id, const Material& material, const MaterialPropertyBlock* block, const Vector4& fallback) {
+  if (const PropertySheet::Entry* e = FindIn(block, id); e && e->type != PropertyType::Texture) return e->value;
+  if (const PropertySheet::Entry* e = material.Properties().Find(id); e && e->type != PropertyType::Texture)
+    return e->value;
+  return fallback;
+}
+
+const char* FramebufferStatusName(GLenum status) {
+  switch (status) {
+    case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT:
+      return "incomplete attachment";
+    case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT:
+      return "missing attachment";
+    case GL_FRAMEBUFFER_UNSUPPORTED:
+      return "unsupported";
+    default:
+      return "incomplete";
+  }
+}
+
+void UploadBuffer(GLenum target, GLuint buffer, const void* data, std::size_t bytes, std::size_t& capacity,
+                  GLenum usage) {
+  glBindBuffer(target, buffer);
+  if (bytes == capacity) {
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+  } else {
+    glBufferData(target, static_cast<GLsizeiptr>(bytes), data, usage);
+    capacity = bytes;
+  }
+}
+
+}  // namespace
+
+// ---- Life ------------------------------------------------------------------------------------
+
+std::unique_ptr<GlesGraphicsDevice> GlesGraphicsDevice::Create(MakeCurrent makeCurrent, Backbuffer backbuffer,
+                                                               int width, int height) {
+  std::unique_ptr<GlesGraphicsDevice> device(new GlesGraphicsDevice(std::move(makeCurrent), backbuffer));
+  if (!device->Initialize(width, height)) return nullptr;
+  return device;
+}
+
+GlesGraphicsDevice::GlesGraphicsDevice(MakeCurrent makeCurrent, Backbuffer backbuffer)
+    : makeCurrent_(std::move(makeCurrent)), backbufferKind_(backbuffer), resources_(GpuResourceTable::Create()) {}
+
+bool GlesGraphicsDevice::Initialize(int width, int height) {
+  makeCurrent_();
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (!version || std::string_view(version).find("OpenGL ES 3") == std::string_view::npos) {
+    Log::Error("GL: an OpenGL ES 3 context is needed, got '{}'", version ? version : "none");
+    return false;
+  }
+  Log::Info("GL: {} on {}", version, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture_);
+  BindTexture(UPLOAD_TEXTURE_UNIT, whiteTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  ApplySampler(SAMPLER_SET);
+
+  // Meshes without some attribute read these constants, which nothing else ever changes.
+  glVertexAttrib3f(ATTRIB_NORMAL, 0, 0, 1);
+  glVertexAttrib4f(ATTRIB_TANGENT, 1, 0, 0, 1);
+  glVertexAttrib2f(ATTRIB_UV, 0, 0);
+  glVertexAttrib4f(ATTRIB_COLOR, 1, 1, 1, 1);
+
+  for (Stream* s : {&lineStream_, &uiStream_, &particleStream_}) {
+    glGenVertexArrays(1, &s->vao);
+    glGenBuffers(1, &s->vbo);
+    glGenBuffers(1, &s->ibo);
+    BindVertexArray(s->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s->vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->ibo);
+    glEnableVertexAttribArray(ATTRIB_POSITION);
+    glEnableVertexAttribArray(ATTRIB_UV);
+    glEnableVertexAttribArray(ATTRIB_COLOR);
+    if (s == &uiStream_) {
+      constexpr GLsizei stride = sizeof(UIVertex);
+      glVertexAttribPointer(ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(UIVertex, position)));
+      glVertexAttribPointer(ATTRIB_UV, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, uv)));
+      glVertexAttribPointer(ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(UIVertex, color)));
+    } else {
+      constexpr GLsizei stride = sizeof(StreamVertex);
+      glVertexAttribPointer(ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(StreamVertex, position)));
+      glVertexAttribPointer(ATTRIB_UV, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(StreamVertex, uv)));
+      glVertexAttribPointer(ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(StreamVertex, color)));
+    }
+  }
+  BindVertexArray(0);
+
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CCW);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  GraphicsDevice::SetBackbufferSize(width, height);
+  if (backbufferKind_ == Backbuffer::Offscreen) {
+    CreateOffscreenBackbuffer();
+    if (!backbufferFbo_) return false;
+  }
+  BeginPass(nullptr);
+  stats_ = {};
+  return glGetError() == GL_NO_ERROR;
+}
+
+GlesGraphicsDevice::~GlesGraphicsDevice() {
+  makeCurrent_();
+  resources_->ForEachLive([this](GpuSlot& s) { FreeSlot(s); });
+  FreeReleased();
+  for (Stream* s : {&lineStream_, &uiStream_, &particleStream_}) {
+    glDeleteVertexArrays(1, &s->vao);
+    glDeleteBuffers(1, &s->vbo);
+    glDeleteBuffers(1, &s->ibo);
+  }
+  glDeleteTextures(1, &whiteTexture_);
+  DestroyOffscreenBackbuffer();
+  for (GlesProgram& p : programs_) p.Destroy();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glFinish();
+}
+
+void GlesGraphicsDevice::CreateOffscreenBackbuffer() {
+  DestroyOffscreenBackbuffer();
+  const int w = backbufferWidth_ > 0 ? backbufferWidth_ : 1, h = backbufferHeight_ > 0 ? backbufferHeight_ : 1;
+  glGenRenderbuffers(1, &backbufferColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, backbufferColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glGenRenderbuffers(1, &backbufferDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, backbufferDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glGenFramebuffers(1, &backbufferFbo_);
+  BindFramebuffer(backbufferFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, backbufferColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, backbufferDepth_);
+  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("GL: backbuffer of {}x{} is {}", w, h, FramebufferStatusName(status));
+    DestroyOffscreenBackbuffer();
+  }
+}
+
+void GlesGraphicsDevice::DestroyOffscreenBackbuffer() {
+  if (backbufferFbo_) glDeleteFramebuffers(1, &backbufferFbo_);
+  if (backbufferColor_) glDeleteRenderbuffers(1, &backbufferColor_);
+  if (backbufferDepth_) glDeleteRenderbuffers(1, &backbufferDepth_);
+  backbufferFbo_ = backbufferColor_ = backbufferDepth_ = 0;
+  state_.fbo = ~0u;
+}
+
+void GlesGraphicsDevice::SetBackbufferSize(int width, int height) {
+  if (width == backbufferWidth_ && height == backbufferHeight_) return;
+  GraphicsDevice::SetBackbufferSize(width, height);
+  if (backbufferKind_ == Backbuffer::Offscreen) {
+    makeCurrent_();
+    CreateOffscreenBackbuffer();
+  }
+  if (!target_) BeginPass(nullptr);
+}
+
+void GlesGraphicsDevice::FreeReleased() {
+  bool any = false;
+  resources_->CollectReleased([&](GpuSlot& s) {
+    FreeSlot(s);
+    any = true;
+  });
+  // Deleted names may come back from glGen*, so cached bindings of them would lie.
+  if (any) ForgetBindings();
+}
+
+void GlesGraphicsDevice::FreeSlot(GpuSlot& s) {
+  switch (s.kind) {
+    case GpuResourceKind::Mesh:
+      glDeleteBuffers(2, &s.objects[MESH_VBO]);
+      glDeleteVertexArrays(1, &s.objects[MESH_VAO]);
+      break;
+    case GpuResourceKind::Texture:
+      glDeleteTextures(1, &s.objects[0]);
+      break;
+    case GpuResourceKind::RenderTarget:
+      glDeleteFramebuffers(1, &s.objects[TARGET_FBO]);
+      glDeleteTextures(1, &s.objects[TARGET_COLOR]);
+      if (s.objects[TARGET_DEPTH]) glDeleteRenderbuffers(1, &s.objects[TARGET_DEPTH]);
+      break;
+  }
+  s.objects[0] = s.objects[1] = s.objects[2] = 0;
+}
+
+// ---- Targets ---------------------------------------------------------------------------------
+
+void GlesGraphicsDevice::BeginPass(RenderTexture* target) {
+  makeCurrent_();
+  FreeReleased();
+  GLuint fbo = backbufferFbo_;
+  int w = backbufferWidth_, h = backbufferHeight_;
+  if (target) {
+    GpuSlot* slot = PrepareRenderTarget(*target);
+    fbo = slot->objects[TARGET_FBO];
+    w = target->Width();
+    h = target->Height();
+  }
+  BindFramebuffer(fbo);
+  target_ = target;
+  targetWidth_ = w;
+  targetHeight_ = h;
+  SetScissor(nullptr);
+  SetViewport({0, 0, w, h});
+  ++stats_.passes;
+#ifndef NDEBUG
+  if (GLenum err = glGetError(); err != GL_NO_ERROR) Log::Error("GL: error 0x{:x} before a pass", err);
+#endif
+}
+
+void GlesGraphicsDevice::SetViewport(const RectInt& viewport) {
+  viewport_ = viewport;
+  glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+}
+
+void GlesGraphicsDevice::Clear(bool color, bool depth, const Color& clearColor) {
+  if (!color && !depth) return;
+  GLbitfield mask = 0;
+  if (color) {
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    mask |= GL_COLOR_BUFFER_BIT;
+  }
+  if (depth) {
+    SetDepth(state_.depthTest == 1, true);  // depth clears obey the depth write mask
+    mask |= GL_DEPTH_BUFFER_BIT;
+  }
+  // glClear ignores the viewport; a scissor keeps a camera's clear inside its own rectangle.
+  const bool partial = viewport_ != RectInt{0, 0, targetWidth_, targetHeight_};
+  SetScissor(partial ? &viewport_ : nullptr);
+  glClear(mask);
+  SetScissor(nullptr);
+}
+
+void GlesGraphicsDevice::ReadPixels(const RectInt& rect, Image& out) {
+  const int w = rect.width > 0 ? rect.width : 0, h = rect.height > 0 ? rect.height : 0;
+  out.width = w;
+  out.height = h;
+  out.rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+  RectInt inside = RectInt::Intersect(rect, {0, 0, targetWidth_, targetHeight_});
+  if (inside.Empty()) return;
+  std::uint8_t* dst = out.rgba.data() + (static_cast<std::size_t>(inside.y - rect.y) * w + (inside.x - rect.x)) * 4;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, inside.width == w ? 0 : w);
+  glReadPixels(inside.x, inside.y, inside.width, inside.height, GL_RGBA, GL_UNSIGNED_BYTE, dst);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+}
+
+// ---- Resources -------------------------------------------------------------------------------
+
+const GpuSlot* GlesGraphicsDevice::PrepareMesh(const Mesh& mesh) {
+  GpuSlot& slot = resources_->Acquire(mesh.GpuHandle(), GpuResourceKind::Mesh);
+  if (slot.version == mesh.Version()) return &slot;
+  if (!slot.objects[MESH_VAO]) {
+    glGenBuffers(2, &slot.objects[MESH_VBO]);
+    glGenVertexArrays(1, &slot.objects[MESH_VAO]);
+  }
+  slot.version = mesh.Version();
+
+  const std::size_t n = mesh.VertexCount();
+  const auto& tris = mesh.Triangles();
+  for (std::uint32_t index : tris) {
+    if (index >= n) {
+      Log::Error("Mesh '{}': index {} is past its {} vertices; not drawn", mesh.name, index, n);
+      slot.count = 0;
+      return &slot;
+    }
+  }
+  const bool hasNormal = mesh.Normals().size() == n, hasTangent = mesh.Tangents().size() == n;
+  const bool hasUV = mesh.UV().size() == n, hasColor = mesh.Colors().size() == n;
+  const int floats = 3 + (hasNormal ? 3 : 0) + (hasTangent ? 4 : 0) + (hasUV ? 2 : 0) + (hasColor ? 4 : 0);
+  packScratch_.resize(n * floats);
+  float* out = packScratch_.data();
+  auto put = [&out](const void* source, int count) {
+    std::memcpy(out, source, count * sizeof(float));
+    out += count;
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    put(&mesh.Vertices()[i], 3);
+    if (hasNormal) put(&mesh.Normals()[i], 3);
+    if (hasTangent) put(&mesh.Tangents()[i], 4);
+    if (hasUV) put(&mesh.UV()[i], 2);
+    if (hasColor) put(&mesh.Colors()[i], 4);
+  }
+
+  BindVertexArray(slot.objects[MESH_VAO]);
+  const std::size_t vertexBytes = packScratch_.size() * sizeof(float);
+  const std::size_t indexBytes = tris.size() * sizeof(std::uint32_t);
+  // A mesh changed once is likely to change again (rings grow every frame).
+  const GLenum usage = slot.capacity[0] ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+  UploadBuffer(GL_ARRAY_BUFFER, slot.objects[MESH_VBO], packScratch_.data(), vertexBytes, slot.capacity[0], usage);
+  UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.objects[MESH_IBO], tris.data(), indexBytes, slot.capacity[1], usage);
+
+  const GLsizei stride = floats * static_cast<GLsizei>(sizeof(float));
+  std::size_t offset = 0;
+  auto attribute = [&](GLuint location, bool present, int size) {
+    if (!present) {
+      glDisableVertexAttribArray(location);
+      return;
+    }
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    offset += size * sizeof(float);
+  };
+  attribute(ATTRIB_POSITION, true, 3);
+  attribute(ATTRIB_NORMAL, hasNormal, 3);
+  attribute(ATTRIB_TANGENT, hasTangent, 4);
+  attribute(ATTRIB_UV, hasUV, 2);
+  attribute(ATTRIB_COLOR, hasColor, 4);
+
+  slot.count = static_cast<std::uint32_t>(tris.size() - tris.size() % 3);
+  ++stats_.meshUploads;
+  stats_.uploadedBytes += vertexBytes + indexBytes;
+  return &slot;
+}
+
+GpuSlot* GlesGraphicsDevice::PrepareRenderTarget(const RenderTexture& target) {
+  GpuSlot& slot = resources_->Acquire(target.GpuHandle(), GpuResourceKind::RenderTarget);
+  if (slot.version == target.Version()) return &slot;
+  FreeSlot(slot);
+  ForgetBindings();
+  slot.version = target.Version();
+  slot.width = target.Width() > 0 ? target.Width() : 1;
+  slot.height = target.Height() > 0 ? target.Height() : 1;
+  slot.state = 0;
+
+  glGenTextures(1, &slot.objects[TARGET_COLOR]);
+  BindTexture(UPLOAD_TEXTURE_UNIT, slot.objects[TARGET_COLOR]);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, slot.width, slot.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);  // sampler bits apply on first sampling
+  if (target.DepthBits() > 0) {
+    glGenRenderbuffers(1, &slot.objects[TARGET_DEPTH]);
+    glBindRenderbuffer(GL_RENDERBUFFER, slot.objects[TARGET_DEPTH]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, slot.width, slot.height);
+  }
+  glGenFramebuffers(1, &slot.objects[TARGET_FBO]);
+  const GLuint previous = currentFbo_;
+  BindFramebuffer(slot.objects[TARGET_FBO]);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, slot.objects[TARGET_COLOR], 0);
+  if (slot.objects[TARGET_DEPTH])
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, slot.objects[TARGET_DEPTH]);
+  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("GL: render texture of {}x{} is {}", slot.width, slot.height, FramebufferStatusName(status));
+  } else {
+    // New storage starts blank rather than with whatever the driver left there.
+    glClearColor(0, 0, 0, 0);
+    SetDepth(state_.depthTest == 1, true);
+    SetScissor(nullptr);
+    glClear(GL_COLOR_BUFFER_BIT | (slot.objects[TARGET_DEPTH] ? GL_DEPTH_BUFFER_BIT : 0));
+  }
+  BindFramebuffer(previous);
+  stats_.uploadedBytes += static_cast<std::uint64_t>(slot.width) * slot.height * 4;
+  return &slot;
+}
+
+GLuint GlesGraphicsDevice::PrepareTexture(const Texture* texture, GLuint fallback) {
+  if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return fallback;
+  GpuSlot* slot;
+  GLuint name;
+  if (texture->Kind() == TextureKind::RenderTexture) {
+    slot = PrepareRenderTarget(static_cast<const RenderTexture&>(*texture));
+    name = slot->objects[TARGET_COLOR];
+  } else {
+    const auto& t2d = static_cast<const Texture2D&>(*texture);
+    slot = &resources_->Acquire(t2d.GpuHandle(), GpuResourceKind::Texture);
+    if (!slot->objects[0]) glGenTextures(1, &slot->objects[0]);
+    name = slot->objects[0];
+    if (slot->version != t2d.Version()) {
+      const Image& img = t2d.GetImage();
+      BindTexture(UPLOAD_TEXTURE_UNIT, name);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      if (slot->width == img.width && slot->height == img.height) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+      } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+        slot->width = img.width;
+        slot->height = img.height;
+      }
+      slot->version = t2d.Version();
+      ++stats_.textureUploads;
+      stats_.uploadedBytes += img.rgba.size();
+    }
+  }
+  if (std::uint32_t bits = SamplerBits(*texture); slot->state != bits) {
+    BindTexture(UPLOAD_TEXTURE_UNIT, name);
+    ApplySampler(bits);
+    slot->state = bits;
+  }
+  return name;
+}
+
+GlesGraphicsDevice::TextureBinding GlesGraphicsDevice::ResolveTexture(int id, const Material& material,
+                                                                      const MaterialPropertyBlock* block,
+                                                                      GLuint fallback) {
+  const Texture* texture = nullptr;
+  Vector4 st(1, 1, 0, 0);
+  if (const PropertySheet::Entry* e = material.Properties().Find(id); e && e->type == PropertyType::Texture) {
+    texture = e->texture.get();
+    st = e->value;
+  }
+  if (const PropertySheet::Entry* e = FindIn(block, id); e && e->type == PropertyType::Texture) {
+    if (e->parts & PropertySheet::TEXTURE) texture = e->texture.get();
+    if (e->parts & PropertySheet::SCALE_OFFSET) st = e->value;
+  }
+  return {PrepareTexture(texture, fallback), st};
+}
+
+GlesProgram* GlesGraphicsDevice::UseProgram(GlesProgramKind kind) {
+  const int k = static_cast<int>(kind);
+  GlesProgram& p = programs_[k];
+  if (!p.Id()) {
+    if (programFailed_[k]) return nullptr;
+    // Compiling binds the program, so the cache must hear about it.
+    programFailed_[k] = !p.Build(kind);
+    state_.program = p.Id() ? p.Id() : ~0u;
+    if (programFailed_[k]) return nullptr;
+  }
+  if (state_.program != p.Id()) {
+    glUseProgram(p.Id());
+    state_.program = p.Id();
+  }
+  return &p;
+}
+
+// ---- Draws -----------------------------------------------------------------------------------
+
+void GlesGraphicsDevice::ApplyCommonUniforms(GlesProgram& p, const Material& material,
+                                             const MaterialPropertyBlock* block, const Texture* mainTextureOverride) {
+  Vector4 color = ResolveVector(Shader::COLOR_ID, material, block, Vector4(1));
+  glUniform4fv(p.color, 1, glm::value_ptr(color));
+  glUniform1f(p.bwBlend, ResolveVector(Shader::BW_BLEND_ID, material, block, Vector4(0)).x);
+  if (mainTextureOverride) {
+    BindTexture(MAIN_TEXTURE_UNIT, PrepareTexture(mainTextureOverride, whiteTexture_));
+    glUniform4f(p.mainTexST, 1, 1, 0, 0);
+  } else {
+    TextureBinding main = ResolveTexture(Shader::MAIN_TEX_ID, material, block, whiteTexture_);
+    BindTexture(MAIN_TEXTURE_UNIT, main.name);
+    glUniform4fv(p.mainTexST, 1, glm::value_ptr(main.scaleOffset));
+  }
+}
+
+void GlesGraphicsDevice::ApplyMaterialState(const Material& material, bool depthTest) {
+  SetBlend(material.GetBlendMode());
+  SetCull(material.GetCullMode());
+  SetDepth(depthTest, depthTest && material.GetBlendMode() == BlendMode::Opaque);
+}
+
+void GlesGraphicsDevice::DrawMesh(const Mesh& mesh, const Material& material, const MaterialPropertyBlock* block,
+                                  const Matrix4x4& model, const Matrix4x4& view, const Matrix4x4& proj,
+                                  const LightInfo& light) {
+  if (mesh.VertexCount() == 0 || mesh.Triangles().size() < 3) return;
+  const GpuSlot* slot = PrepareMesh(mesh);
+  if (slot->count == 0) return;
+  const bool lit = material.GetShader().Kind() == ShaderKind::Standard;
+  GlesProgram* p = UseProgram(lit ? GlesProgramKind::Lit : GlesProgramKind::Unlit);
+  if (!p) return;
+
+  ApplyCommonUniforms(*p, material, block, nullptr);
+  const Matrix4x4 viewProj = proj * view;
+  glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  if (lit) {
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+    glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    TextureBinding bump = ResolveTexture(Shader::BUMP_MAP_ID, material, block, 0);
+    glUniform1f(p->useBump, bump.name ? 1.0f : 0.0f);
+    glUniform4fv(p->bumpMapST, 1, glm::value_ptr(bump.scaleOffset));
+    BindTexture(BUMP_TEXTURE_UNIT, bump.name ? bump.name : whiteTexture_);
+    // The shader wants the direction towards the light.
+    const float len = glm::length(light.direction);
+    const Vector3 toLight = len > 0.0f ? -light.direction / len : Vector3(0, 1, 0);
+    glUniform3fv(p->lightDir, 1, glm::value_ptr(toLight));
+    glUniform3f(p->lightColor, light.color.r * light.intensity, light.color.g * light.intensity,
+                light.color.b * light.intensity);
+    glUniform3f(p->ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+  }
+  ApplyMaterialState(material, true);
+  BindVertexArray(slot->objects[MESH_VAO]);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(slot->count), GL_UNSIGNED_INT, nullptr);
+  ++stats_.drawCalls;
+  stats_.triangles += slot->count / 3;
+}
+
+void GlesGraphicsDevice::DrawStream(GLenum mode, std::span<const StreamVertex> vertices,
+                                    std::span<const std::uint32_t> indices) {
+  BindVertexArray(lineStream_.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, lineStream_.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(), GL_STREAM_DRAW);
+  stats_.uploadedBytes += vertices.size_bytes();
+  if (indices.empty()) {
+    glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size()));
+  } else {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(),
+                 GL_STREAM_DRAW);
+    stats_.uploadedBytes += indices.size_bytes();
+    glDrawElements(mode, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+  }
+  ++stats_.drawCalls;
+}
+
+void GlesGraphicsDevice::DrawLine(std::span<const Vector3> points, float width, const Material& material,
+                                  const MaterialPropertyBlock* block, const Matrix4x4& view, const Matrix4x4& proj,
+                                  const Vector3& cameraPosition, LineTextureMode mode) {
+  const std::size_t n = points.size();
+  if (n < 2 || !(width > 0.0f)) return;
+  GlesProgram* p = UseProgram(GlesProgramKind::Unlit);
+  if (!p) return;
+
+  float total = 0.0f;
+  for (std::size_t i = 1; i < n; ++i) total += glm::distance(points[i - 1], points[i]);
+  // The camera's up axis, for points seen exactly end-on.
+  const Vector3 viewUp(view[0][1], view[1][1], view[2][1]);
+  streamScratch_.resize(n * 2);
+  float along = 0.0f;
+  Vector3 lastSide(0.0f);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0) along += glm::distance(points[i - 1], points[i]);
+    Vector3 dir = points[i < n - 1 ? i + 1 : i] - points[i > 0 ? i - 1 : i];
+    Vector3 side = glm::cross(dir, cameraPosition - points[i]);
+    if (glm::length(side) < 1e-8f) side = glm::cross(dir, viewUp);
+    if (glm::length(side) < 1e-8f)
+      side = lastSide;
+    else
+      side = glm::normalize(side) * (width * 0.5f);
+    lastSide = side;
+    float u = mode == LineTextureMode::Stretch ? (total > 0.0f ? along / total : 0.0f) : along / width;
+    streamScratch_[i * 2] = {points[i] - side, {u, 0.0f}, Color::White()};
+    streamScratch_[i * 2 + 1] = {points[i] + side, {u, 1.0f}, Color::White()};
+  }
+
+  ApplyCommonUniforms(*p, material, block, nullptr);
+  const Matrix4x4 identity(1.0f), viewProj = proj * view;
+  glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(identity));
+  glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  ApplyMaterialState(material, true);
+  DrawStream(GL_TRIANGLE_STRIP, streamScratch_, {});
+  stats_.triangles += (n - 1) * 2;
+}
+
+void GlesGraphicsDevice::DrawParticles(std::span<const Billboard> particles, const Material& material,
+                                       const Matrix4x4& view, const Matrix4x4& proj) {
+  if (particles.empty()) return;
+  GlesProgram* p = UseProgram(GlesProgramKind::Unlit);
+  if (!p) return;
+
+  const Vector3 right(view[0][0], view[1][0], view[2][0]);
+  const Vector3 up(view[0][1], view[1][1], view[2][1]);
+  streamScratch_.resize(particles.size() * 4);
+  for (std::size_t i = 0; i < particles.size(); ++i) {
+    const Billboard& b = particles[i];
+    const float radians = b.rotation * Mathf::Deg2Rad, half = b.size * 0.5f;
+    const float c = std::cos(radians) * half, s = std::sin(radians) * half;
+    const Vector3 r = right * c + up * s, u = up * c - right * s;
+    StreamVertex* v = &streamScratch_[i * 4];
+    v[0] = {b.position - r - u, {0, 0}, b.color};
+    v[1] = {b.position + r - u, {1, 0}, b.color};
+    v[2] = {b.position - r + u, {0, 1}, b.color};
+    v[3] = {b.position + r + u, {1, 1}, b.color};
+  }
+
+  ApplyCommonUniforms(*p, material, nullptr, nullptr);
+  const Matrix4x4 identity(1.0f), viewProj = proj * view;
+  glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(identity));
+  glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  SetBlend(material.GetBlendMode());
+  SetCull(CullMode::Off);
+  SetDepth(true, false);
+
+  BindVertexArray(particleStream_.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, particleStream_.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamScratch_.size() * sizeof(StreamVertex)),
+               streamScratch_.data(), GL_STREAM_DRAW);
+  stats_.uploadedBytes += streamScratch_.size() * sizeof(StreamVertex);
+  // The quad index pattern never changes; it is only extended when more billboards come.
+  if (particles.size() > particleIndexCapacity_) {
+    std::size_t capacity = particleIndexCapacity_ ? particleIndexCapacity_ : 64;
+    while (capacity < particles.size()) capacity *= 2;
+    std::vector<std::uint32_t> indices(capacity * 6);
+    for (std::uint32_t q = 0; q < capacity; ++q) {
+      const std::uint32_t b = q * 4, k[6] = {b, b + 1, b + 2, b + 2, b + 1, b + 3};
+      std::memcpy(&indices[q * 6], k, sizeof(k));
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    stats_.uploadedBytes += indices.size() * sizeof(std::uint32_t);
+    particleIndexCapacity_ = capacity;
+  }
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(particles.size() * 6), GL_UNSIGNED_INT, nullptr);
+  ++stats_.drawCalls;
+  stats_.triangles += particles.size() * 2;
+}
+
+void GlesGraphicsDevice::DrawUI(std::span<const UIVertex> vertices, std::span<const std::uint32_t> indices,
+                                const Texture* texture, const Matrix4x4& ortho, const std::optional<RectInt>& scissor) {
+  if (vertices.empty() || indices.size() < 3) return;
+  for (std::uint32_t index : indices) {
+    if (index >= vertices.size()) {
+      Log::Error("DrawUI: index {} is past the batch's {} vertices; not drawn", index, vertices.size());
+      return;
+    }
+  }
+  GlesProgram* p = UseProgram(GlesProgramKind::Unlit);
+  if (!p) return;
+  const Matrix4x4 identity(1.0f);
+  glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(identity));
+  glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(ortho));
+  glUniform4f(p->color, 1, 1, 1, 1);
+  glUniform1f(p->bwBlend, 0.0f);
+  glUniform4f(p->mainTexST, 1, 1, 0, 0);
+  BindTexture(MAIN_TEXTURE_UNIT, PrepareTexture(texture, whiteTexture_));
+  SetBlend(BlendMode::AlphaBlend);
+  SetCull(CullMode::Off);
+  SetDepth(false, false);
+  SetScissor(scissor ? &*scissor : nullptr);
+
+  BindVertexArray(uiStream_.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, uiStream_.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(), GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size() - indices.size() % 3), GL_UNSIGNED_INT, nullptr);
+  SetScissor(nullptr);
+  ++stats_.drawCalls;
+  stats_.triangles += indices.size() / 3;
+  stats_.uploadedBytes += vertices.size_bytes() + indices.size_bytes();
+}
+
+void GlesGraphicsDevice::Blit(const Texture& source, const Material* material) {
+  const Material& m = material ? *material : blitMaterial_;
+  GlesProgram* p =
+      UseProgram(m.GetShader().Kind() == ShaderKind::Standard ? GlesProgramKind::Lit : GlesProgramKind::Unlit);
+  if (!p) return;
+  ApplyCommonUniforms(*p, m, nullptr, &source);
+  const Matrix4x4 identity(1.0f);
+  glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(identity));
+  glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(identity));
+  if (p == &programs_[static_cast<int>(GlesProgramKind::Lit)]) {
+    // A lit material over a flat quad shows its albedo: full ambient, no light, no normal map.
+    const glm::mat3 normalMatrix(1.0f);
+    glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform1f(p->useBump, 0.0f);
+    glUniform3f(p->lightDir, 0, 0, 1);
+    glUniform3f(p->lightColor, 0, 0, 0);
+    glUniform3f(p->ambient, 1, 1, 1);
+  }
+  SetBlend(m.GetBlendMode());
+  SetCull(CullMode::Off);
+  SetDepth(false, false);
+  const StreamVertex quad[4] = {
+      {{-1, -1, 0}, {0, 0}, Color::White()},
+      {{1, -1, 0}, {1, 0}, Color::White()},
+      {{-1, 1, 0}, {0, 1}, Color::White()},
+      {{1, 1, 0}, {1, 1}, Color::White()},
+  };
+  DrawStream(GL_TRIANGLE_STRIP, quad, {});
+  stats_.triangles += 2;
+}
+
+// ---- State cache -----------------------------------------------------------------------------
+
+void GlesGraphicsDevice::BindFramebuffer(GLuint fbo) {
+  currentFbo_ = fbo;
+  if (state_.fbo == fbo) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  state_.fbo = fbo;
+}
+
+void GlesGraphicsDevice::BindVertexArray(GLuint vao) {
+  if (state_.vao == vao) return;
+  glBindVertexArray(vao);
+  state_.vao = vao;
+}
+
+void GlesGraphicsDevice::BindTexture(GLint unit, GLuint name) {
+  if (state_.textures[unit] == name) return;
+  if (state_.activeUnit != unit) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    state_.activeUnit = unit;
+  }
+  glBindTexture(GL_TEXTURE_2D, name);
+  state_.textures[unit] = name;
+}
+
+void GlesGraphicsDevice::SetBlend(BlendMode blend) {
+  if (state_.blend == static_cast<int>(blend)) return;
+  state_.blend = static_cast<int>(blend);
+  switch (blend) {
+    case BlendMode::Opaque:
+      glDisable(GL_BLEND);
+      break;
+    case BlendMode::AlphaBlend:
+      glEnable(GL_BLEND);
+      // Alpha accumulates as coverage, so UI drawn into a render texture composites correctly.
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Additive:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      break;
+  }
+}
+
+void GlesGraphicsDevice::SetCull(CullMode cull) {
+  if (state_.cull == static_cast<int>(cull)) return;
+  state_.cull = static_cast<int>(cull);
+  if (cull == CullMode::Off) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(cull == CullMode::Back ? GL_BACK : GL_FRONT);
+  }
+}
+
+void GlesGraphicsDevice::SetDepth(bool test, bool write) {
+  if (state_.depthTest != static_cast<int>(test)) {
+    test ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    state_.depthTest = test;
+  }
+  if (state_.depthWrite != static_cast<int>(write)) {
+    glDepthMask(write ? GL_TRUE : GL_FALSE);
+    state_.depthWrite = write;
+  }
+}
+
+void GlesGraphicsDevice::SetScissor(const RectInt* rect) {
+  if (rect) {
+    if (!state_.scissor) glEnable(GL_SCISSOR_TEST);
+    glScissor(rect->x, rect->y, rect->width > 0 ? rect->width : 0, rect->height > 0 ? rect->height : 0);
+    state_.scissor = true;
+  } else if (state_.scissor) {
+    glDisable(GL_SCISSOR_TEST);
+    state_.scissor = false;
+  }
+}
+
+void GlesGraphicsDevice::ForgetBindings() {
+  state_.vao = ~0u;
+  state_.textures[0] = state_.textures[1] = state_.textures[2] = ~0u;
+  state_.fbo = ~0u;
+}
+
+}  // namespace sw

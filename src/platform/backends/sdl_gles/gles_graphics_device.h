@@ -1,0 +1,134 @@
+#pragma once
+// The GL ES 3.0 device, shared by the SDL window and the headless EGL display.
+#include "platform/backends/sdl_gles/gles_program.h"
+#include "platform/render/gpu_resource_table.h"
+#include "platform/render/graphics_device.h"
+#include "platform/render/material.h"
+
+#include <GLES3/gl3.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace sw {
+
+class Texture2D;
+
+class GlesGraphicsDevice final : public GraphicsDevice {
+ public:
+  /// Makes the device's context current if it is not; called before GL work that may follow
+  /// another context's.
+  using MakeCurrent = std::function<void()>;
+  enum class Backbuffer : std::uint8_t {
+    Default,    // framebuffer 0: a window's surface
+    Offscreen,  // our own framebuffer object of exactly the backbuffer size
+  };
+
+  /// Null (and logs) when the current context is not GL ES 3.
+  static std::unique_ptr<GlesGraphicsDevice> Create(MakeCurrent makeCurrent, Backbuffer backbuffer, int width,
+                                                    int height);
+  ~GlesGraphicsDevice() override;
+
+  GraphicsBackend Backend() const override { return GraphicsBackend::Gles; }
+  void BeginPass(RenderTexture* target) override;
+  void SetViewport(const RectInt& viewport) override;
+  void Clear(bool color, bool depth, const Color& clearColor) override;
+  void DrawMesh(const Mesh& mesh, const Material& material, const MaterialPropertyBlock* block, const Matrix4x4& model,
+                const Matrix4x4& view, const Matrix4x4& proj, const LightInfo& light) override;
+  void DrawLine(std::span<const Vector3> points, float width, const Material& material,
+                const MaterialPropertyBlock* block, const Matrix4x4& view, const Matrix4x4& proj,
+                const Vector3& cameraPosition, LineTextureMode mode) override;
+  void DrawParticles(std::span<const Billboard> particles, const Material& material, const Matrix4x4& view,
+                     const Matrix4x4& proj) override;
+  void DrawUI(std::span<const UIVertex> vertices, std::span<const std::uint32_t> indices, const Texture* texture,
+              const Matrix4x4& ortho, const std::optional<RectInt>& scissor) override;
+  void Blit(const Texture& source, const Material* material) override;
+  using GraphicsDevice::ReadPixels;
+  void ReadPixels(const RectInt& rect, Image& out) override;
+  void SetBackbufferSize(int width, int height) override;
+
+  std::size_t LiveGpuResources() const override { return resources_->LiveCount(); }
+
+ private:
+  /// Vertex of lines, particles and blits.
+  struct StreamVertex {
+    Vector3 position;
+    Vector2 uv;
+    Color color;
+  };
+  /// A sampled texture as resolved for one draw.
+  struct TextureBinding {
+    GLuint name;
+    Vector4 scaleOffset;
+  };
+  /// Dynamic geometry: one vertex array with its own buffers, orphaned on every upload.
+  struct Stream {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+  };
+
+  GlesGraphicsDevice(MakeCurrent makeCurrent, Backbuffer backbuffer);
+  bool Initialize(int width, int height);
+  void CreateOffscreenBackbuffer();
+  void DestroyOffscreenBackbuffer();
+  void FreeReleased();
+  void FreeSlot(GpuSlot& slot);
+
+  const GpuSlot* PrepareMesh(const Mesh& mesh);
+  GpuSlot* PrepareRenderTarget(const RenderTexture& target);
+  GLuint PrepareTexture(const Texture* texture, GLuint fallback);
+  TextureBinding ResolveTexture(int id, const Material& material, const MaterialPropertyBlock* block, GLuint fallback);
+  GlesProgram* UseProgram(GlesProgramKind kind);
+  /// Sets colour, main texture and grey blend, shared by every program.
+  void ApplyCommonUniforms(GlesProgram& program, const Material& material, const MaterialPropertyBlock* block,
+                           const Texture* mainTextureOverride);
+  void ApplyMaterialState(const Material& material, bool depthTest);
+  void DrawStream(GLenum mode, std::span<const StreamVertex> vertices, std::span<const std::uint32_t> indices);
+
+  // Cached GL state, so draws only touch what changes.
+  void BindFramebuffer(GLuint fbo);
+  void BindVertexArray(GLuint vao);
+  void BindTexture(GLint unit, GLuint name);
+  void SetBlend(BlendMode blend);
+  void SetCull(CullMode cull);
+  void SetDepth(bool test, bool write);
+  void SetScissor(const RectInt* rect);
+  void ForgetBindings();
+
+  MakeCurrent makeCurrent_;
+  Backbuffer backbufferKind_;
+  std::shared_ptr<GpuResourceTable> resources_;
+  GlesProgram programs_[2];
+  bool programFailed_[2] = {false, false};
+  GLuint whiteTexture_ = 0;
+  GLuint backbufferFbo_ = 0;
+  GLuint backbufferColor_ = 0;
+  GLuint backbufferDepth_ = 0;
+  GLuint currentFbo_ = 0;
+  Stream lineStream_;
+  Stream uiStream_;
+  Stream particleStream_;
+  std::size_t particleIndexCapacity_ = 0;  // billboards the particle index buffer covers
+  Material blitMaterial_{Shader::Get(ShaderKind::Blit)};
+
+  // Scratch storage reused across draws, so that steady frames do not allocate.
+  std::vector<float> packScratch_;
+  std::vector<StreamVertex> streamScratch_;
+
+  struct {
+    GLuint program = ~0u;
+    GLuint vao = ~0u;
+    GLuint fbo = ~0u;
+    GLuint textures[3] = {~0u, ~0u, ~0u};
+    GLint activeUnit = -1;
+    int blend = -1;
+    int cull = -1;
+    int depthTest = -1;
+    int depthWrite = -1;
+    bool scissor = false;
+  } state_;
+};
+
+}  // namespace sw

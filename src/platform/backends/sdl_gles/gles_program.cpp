@@ -1,0 +1,169 @@
+#include "platform/backends/sdl_gles/gles_program.h"
+
+#include "platform/core/log.h"
+
+#include <string>
+
+namespace sw {
+
+namespace {
+
+constexpr const char* LIT_VERTEX = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aTangent;
+layout(location = 3) in vec2 aUV;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec4 uMainTexST;
+uniform vec4 uBumpMapST;
+out vec3 vNormal;
+out vec4 vTangent;
+out vec2 vUV;
+out vec2 vBumpUV;
+void main() {
+  gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+  vNormal = uNormalMatrix * aNormal;
+  vTangent = vec4(mat3(uModel) * aTangent.xyz, aTangent.w);
+  vUV = aUV * uMainTexST.xy + uMainTexST.zw;
+  vBumpUV = aUV * uBumpMapST.xy + uBumpMapST.zw;
+}
+)";
+
+constexpr const char* LIT_FRAGMENT = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+in vec4 vTangent;
+in vec2 vUV;
+in vec2 vBumpUV;
+uniform sampler2D uMainTex;
+uniform sampler2D uBumpMap;
+uniform float uUseBump;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uBwBlend;
+out vec4 fragColor;
+const vec3 LUMA = vec3(0.299, 0.587, 0.114);
+void main() {
+  vec3 n = normalize(vNormal);
+  // Faces seen from behind (culling off) are lit like their front.
+  if (!gl_FrontFacing) n = -n;
+  if (uUseBump > 0.5) {
+    vec3 t = normalize(vTangent.xyz - n * dot(n, vTangent.xyz));
+    vec3 b = cross(n, t) * vTangent.w;
+    vec3 m = texture(uBumpMap, vBumpUV).xyz * 2.0 - 1.0;
+    n = normalize(mat3(t, b, n) * m);
+  }
+  vec4 albedo = uColor * texture(uMainTex, vUV);
+  vec3 rgb = albedo.rgb * (uAmbient + uLightColor * max(dot(n, uLightDir), 0.0));
+  rgb = mix(rgb, vec3(dot(rgb, LUMA)), uBwBlend);
+  fragColor = vec4(rgb, albedo.a);
+}
+)";
+
+constexpr const char* UNLIT_VERTEX = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec2 aUV;
+layout(location = 4) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform vec4 uMainTexST;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+  vUV = aUV * uMainTexST.xy + uMainTexST.zw;
+  vColor = aColor;
+}
+)";
+
+constexpr const char* UNLIT_FRAGMENT = R"(#version 300 es
+precision highp float;
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+uniform float uBwBlend;
+out vec4 fragColor;
+const vec3 LUMA = vec3(0.299, 0.587, 0.114);
+void main() {
+  vec4 c = uColor * vColor * texture(uMainTex, vUV);
+  c.rgb = mix(c.rgb, vec3(dot(c.rgb, LUMA)), uBwBlend);
+  fragColor = c;
+}
+)";
+
+GLuint Compile(GLenum type, const char* source, const char* label) {
+  GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return shader;
+  GLint length = 0;
+  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  std::string log(length > 0 ? length : 1, '\0');
+  glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+  Log::Error("GL: {} {} shader does not compile: {}", label, type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+  glDeleteShader(shader);
+  return 0;
+}
+
+}  // namespace
+
+bool GlesProgram::Build(GlesProgramKind kind) {
+  Destroy();
+  const bool lit = kind == GlesProgramKind::Lit;
+  const char* label = lit ? "lit" : "unlit";
+  GLuint vs = Compile(GL_VERTEX_SHADER, lit ? LIT_VERTEX : UNLIT_VERTEX, label);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, lit ? LIT_FRAGMENT : UNLIT_FRAGMENT, label);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return false;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::string log(length > 0 ? length : 1, '\0');
+    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    Log::Error("GL: {} program does not link: {}", label, log);
+    glDeleteProgram(program);
+    return false;
+  }
+  id_ = program;
+  model = glGetUniformLocation(program, "uModel");
+  viewProj = glGetUniformLocation(program, "uViewProj");
+  normalMatrix = glGetUniformLocation(program, "uNormalMatrix");
+  color = glGetUniformLocation(program, "uColor");
+  mainTexST = glGetUniformLocation(program, "uMainTexST");
+  bumpMapST = glGetUniformLocation(program, "uBumpMapST");
+  useBump = glGetUniformLocation(program, "uUseBump");
+  bwBlend = glGetUniformLocation(program, "uBwBlend");
+  lightDir = glGetUniformLocation(program, "uLightDir");
+  lightColor = glGetUniformLocation(program, "uLightColor");
+  ambient = glGetUniformLocation(program, "uAmbient");
+  // Samplers never change units, so they are set once here.
+  glUseProgram(program);
+  glUniform1i(glGetUniformLocation(program, "uMainTex"), MAIN_TEXTURE_UNIT);
+  if (GLint bump = glGetUniformLocation(program, "uBumpMap"); bump >= 0) glUniform1i(bump, BUMP_TEXTURE_UNIT);
+  return true;
+}
+
+void GlesProgram::Destroy() {
+  if (id_) glDeleteProgram(id_);
+  id_ = 0;
+}
+
+}  // namespace sw

@@ -1,0 +1,57 @@
+#pragma once
+// One linked GLSL ES program with the uniform locations the device sets per draw.
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+
+namespace sw {
+
+/// Attribute locations shared by every program and every vertex layout.
+enum GlesAttribute : GLuint {
+  ATTRIB_POSITION = 0,
+  ATTRIB_NORMAL = 1,
+  ATTRIB_TANGENT = 2,
+  ATTRIB_UV = 3,
+  ATTRIB_COLOR = 4,
+  ATTRIB_COUNT = 5,
+};
+
+/// Lit serves "Standard"; Unlit serves "Unlit", "UI", "Line", "Particle" and "Blit", which
+/// differ only in render state.
+enum class GlesProgramKind : std::uint8_t { Lit, Unlit };
+
+/// Texture units: the main texture on 0, the normal map on 1. Uploads bind on a unit of their
+/// own, so preparing one texture never disturbs another already bound for the draw.
+constexpr GLint MAIN_TEXTURE_UNIT = 0;
+constexpr GLint BUMP_TEXTURE_UNIT = 1;
+constexpr GLint UPLOAD_TEXTURE_UNIT = 2;
+
+class GlesProgram {
+ public:
+  GlesProgram() = default;
+  GlesProgram(const GlesProgram&) = delete;
+  GlesProgram& operator=(const GlesProgram&) = delete;
+  ~GlesProgram() { Destroy(); }
+
+  /// Compiles and links; false (and logs the compiler's words) on failure. Needs a current context.
+  bool Build(GlesProgramKind kind);
+  void Destroy();
+  GLuint Id() const { return id_; }
+
+  GLint model = -1;
+  GLint viewProj = -1;
+  GLint normalMatrix = -1;
+  GLint color = -1;
+  GLint mainTexST = -1;
+  GLint bumpMapST = -1;
+  GLint useBump = -1;
+  GLint bwBlend = -1;
+  GLint lightDir = -1;
+  GLint lightColor = -1;
+  GLint ambient = -1;
+
+ private:
+  GLuint id_ = 0;
+};
+
+}  // namespace sw

@@ -1,0 +1,82 @@
+#pragma once
+// Triangle mesh on the CPU: one sub-mesh, per-vertex attributes, and its GPU copy's handle.
+#include "platform/core/math.h"
+#include "platform/render/bounds.h"
+#include "platform/render/gpu_resource_handle.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace sw {
+
+/// Shared between renderers and colliders through std::shared_ptr<Mesh>. Every change bumps
+/// Version(), and the device re-uploads on the next draw. Attribute arrays whose length differs
+/// from the vertex count are ignored when drawing. Front faces wind counter-clockwise on screen.
+class Mesh {
+ public:
+  Mesh() = default;
+  Mesh(const Mesh& other);
+  Mesh& operator=(const Mesh& other);
+  Mesh(Mesh&& other) noexcept;
+  Mesh& operator=(Mesh&& other) noexcept;
+
+  std::string name;
+
+  const std::vector<Vector3>& Vertices() const { return vertices_; }
+  const std::vector<Vector3>& Normals() const { return normals_; }
+  /// xyz along the first UV axis, w = ±1 for the bitangent's side.
+  const std::vector<Vector4>& Tangents() const { return tangents_; }
+  const std::vector<Vector2>& UV() const { return uv_; }
+  const std::vector<Color>& Colors() const { return colors_; }
+  /// Three indices per triangle.
+  const std::vector<std::uint32_t>& Triangles() const { return triangles_; }
+  std::size_t VertexCount() const { return vertices_.size(); }
+
+  // Copying setters reuse the existing storage, so a mesh rewritten every frame does not allocate.
+  void SetVertices(std::span<const Vector3> v);
+  void SetVertices(std::vector<Vector3>&& v);
+  void SetNormals(std::span<const Vector3> v);
+  void SetNormals(std::vector<Vector3>&& v);
+  void SetTangents(std::span<const Vector4> v);
+  void SetTangents(std::vector<Vector4>&& v);
+  void SetUV(std::span<const Vector2> v);
+  void SetUV(std::vector<Vector2>&& v);
+  void SetColors(std::span<const Color> v);
+  void SetColors(std::vector<Color>&& v);
+  void SetTriangles(std::span<const std::uint32_t> v);
+  void SetTriangles(std::vector<std::uint32_t>&& v);
+  /// Removes every vertex, attribute and triangle.
+  void Clear();
+
+  /// Smooth normals: each vertex gets the area-weighted mean of the faces that share it.
+  void RecalculateNormals();
+  /// Tangents from the first UV channel, orthogonal to the normals (computed on the fly when the
+  /// mesh has none); vertices without usable UVs get any tangent perpendicular to their normal.
+  void RecalculateTangents();
+  /// The box around all vertices (zero when there are none).
+  void RecalculateBounds();
+  const Bounds& GetBounds() const { return bounds_; }
+  void SetBounds(const Bounds& b);
+
+  /// Changes on every modification; unique across all meshes.
+  std::uint64_t Version() const { return version_; }
+  /// For the graphics device only.
+  GpuResourceHandle& GpuHandle() const { return gpu_; }
+
+ private:
+  void Touch() { version_ = GpuResourceHandle::NewVersion(); }
+
+  std::vector<Vector3> vertices_;
+  std::vector<Vector3> normals_;
+  std::vector<Vector4> tangents_;
+  std::vector<Vector2> uv_;
+  std::vector<Color> colors_;
+  std::vector<std::uint32_t> triangles_;
+  Bounds bounds_;
+  std::uint64_t version_ = GpuResourceHandle::NewVersion();
+  mutable GpuResourceHandle gpu_;
+};
+
+}  // namespace sw

@@ -1,0 +1,18 @@
+#pragma once
+// What one frame cost the device, for benchmarks and the frame report.
+#include <cstddef>
+#include <cstdint>
+
+namespace sw {
+
+struct RenderStats {
+  int passes = 0;
+  int drawCalls = 0;
+  std::uint64_t triangles = 0;
+  int meshUploads = 0;
+  int textureUploads = 0;
+  /// Vertex, index and texel bytes sent to the GPU, streamed geometry included.
+  std::uint64_t uploadedBytes = 0;
+};
+
+}  // namespace sw

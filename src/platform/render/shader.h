@@ -1,0 +1,74 @@
+#pragma once
+// The built-in shader programs, chosen by name, and the property names they understand.
+#include "platform/core/math.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace sw {
+
+enum class ShaderKind : std::uint8_t {
+  Standard,  // one directional light + ambient; _Color × _MainTex, optional _BumpMap, _bwBlend
+  Unlit,     // _Color × _MainTex × vertex colour
+  UI,        // vertex colour × texture, alpha-blended, no depth
+  Line,      // camera-facing textured strip
+  Particle,  // billboards, alpha or additive
+  Blit,      // full-screen copy: _Color × _MainTex, blended towards grey by _bwBlend
+};
+
+enum class PropertyType : std::uint8_t { Color, Float, Vector, Texture };
+enum class BlendMode : std::uint8_t { Opaque, AlphaBlend, Additive };
+enum class CullMode : std::uint8_t { Off, Back, Front };
+
+struct ShaderProperty {
+  int id;
+  std::string_view name;
+  PropertyType type;
+  /// Colour or vector value; a float in x; a texture's scale (xy) and offset (zw).
+  Vector4 defaultValue;
+};
+
+class Shader {
+ public:
+  // Ids of the properties the renderer itself reads; PropertyToID returns these for their names.
+  static constexpr int COLOR_ID = 0;     // "_Color"
+  static constexpr int MAIN_TEX_ID = 1;  // "_MainTex"
+  static constexpr int BUMP_MAP_ID = 2;  // "_BumpMap"
+  static constexpr int BW_BLEND_ID = 3;  // "_bwBlend"
+
+  /// Render queues: everything below TRANSPARENT_QUEUE draws first, front to back.
+  static constexpr int OPAQUE_QUEUE = 2000;
+  static constexpr int TRANSPARENT_QUEUE = 3000;
+
+  /// "Standard", "Unlit", "UI", "Line", "Particle" or "Blit"; null for any other name.
+  static const Shader* Find(std::string_view name);
+  static const Shader& Get(ShaderKind kind);
+  /// A stable small id for a property name (the same for every call with that name).
+  static int PropertyToID(std::string_view name);
+  /// The name behind an id from PropertyToID ("" for an unknown id).
+  static std::string_view PropertyName(int id);
+
+  std::string_view Name() const { return name_; }
+  ShaderKind Kind() const { return kind_; }
+  std::span<const ShaderProperty> Properties() const { return properties_; }
+  bool HasProperty(int id) const;
+
+  BlendMode DefaultBlend() const { return blend_; }
+  CullMode DefaultCull() const { return cull_; }
+  int DefaultRenderQueue() const { return blend_ == BlendMode::Opaque ? OPAQUE_QUEUE : TRANSPARENT_QUEUE; }
+
+  Shader(std::string_view name, ShaderKind kind, BlendMode blend, CullMode cull,
+         std::span<const ShaderProperty> properties)
+      : name_(name), kind_(kind), blend_(blend), cull_(cull), properties_(properties) {}
+
+ private:
+  std::string_view name_;
+  ShaderKind kind_;
+  BlendMode blend_;
+  CullMode cull_;
+  std::span<const ShaderProperty> properties_;
+};
+
+}  // namespace sw
