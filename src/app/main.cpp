@@ -53,11 +53,14 @@ void DeliverInput(GameSession& session, const std::vector<InputEvent>& events) {
   }
 }
 
-int RunWindow(GameSession& session) {
+int RunWindow(GameSession& session, int maxFrames) {
   using Clock = std::chrono::steady_clock;
   std::vector<InputEvent> events;
-  auto last = Clock::now();
-  while (!Application::quitRequested()) {
+  const auto started = Clock::now();
+  auto last = started;
+  int frames = 0;
+  while (!Application::quitRequested() && (maxFrames < 0 || frames < maxFrames)) {
+    ++frames;
     events.clear();
     session.display().PollEvents(events);
     DeliverInput(session, events);
@@ -74,6 +77,8 @@ int RunWindow(GameSession& session) {
       if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
   }
+  double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  Log::Info("Window: {} frames in {:.2f} s ({:.1f} fps)", frames, seconds, seconds > 0 ? frames / seconds : 0.0);
   return 0;
 }
 
@@ -94,7 +99,7 @@ int main(int argc, char** argv) {
   app.add_option("--size", size, "Frame size WxH in pixels (default 540x960 window, 1080x1920 headless)");
   app.add_option("--dt", dt, "Fixed frame duration of a headless run, in seconds")->check(CLI::Range(0.0001, 1.0));
   app.add_option("--pref", prefs, "KEY=VALUE written to the preference store before start");
-  app.add_option("--frames", frames, "Frames to run before the script (headless)")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", frames, "Frames to run before the script (headless); with the window, quit after that many")->check(CLI::NonNegativeNumber);
   app.add_option("--script", script, "JSON list of input steps (headless)");
   app.add_option("--report", report, "Write the JSON state at the end to FILE, or - for standard output");
   app.add_option("--screenshot", screenshot, "Write a PNG of the final frame (headless)");
@@ -138,7 +143,7 @@ int main(int argc, char** argv) {
 
   GameSession session(options);
   if (!session.ok()) return 2;
-  if (!headless) return RunWindow(session);
+  if (!headless) return RunWindow(session, frames);
 
   ScriptRunner runner(session, dt);
   for (int i = 0, n = frames >= 0 ? frames : (script.empty() ? 120 : 0); i < n; ++i) session.Frame(dt);

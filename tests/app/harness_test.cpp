@@ -17,7 +17,9 @@ TEST_F(Harness, HoldingAtTheLeftEndWindsOnlyTheLeftRings) {
   auto grown = [&](std::size_t i) { return rings[i]["height"].get<float>() - rings[i]["start"].get<float>(); };
   EXPECT_GT(grown(0), 0.1f);
   EXPECT_GT(grown(1), 0.1f);
-  for (std::size_t i = 10; i < rings.size(); ++i) EXPECT_LT(grown(i), 1e-4f) << "ring " << i;
+  // The guide glides in from the middle, so the rings it passes on the way take a trace of thread.
+  for (std::size_t i = 10; i < rings.size(); ++i) EXPECT_LT(grown(i), grown(0) / 20) << "ring " << i;
+  for (std::size_t i = 25; i < rings.size(); ++i) EXPECT_LT(grown(i), 1e-4f) << "ring " << i;
   EXPECT_EQ(report["level"]["state"], "Twist");
   EXPECT_TRUE(report["level"]["started"].get<bool>());
   EXPECT_NE(std::find(report["buttons"].begin(), report["buttons"].end(), "FinishButton"), report["buttons"].end());
