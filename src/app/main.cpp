@@ -69,7 +69,6 @@ int RunWindow(GameSession& session, int maxFrames) {
     float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
     last = now;
     session.Frame(dt);
-    session.display().Present();
     int fps = Application::targetFrameRate();
     if (fps > 0) {
       auto budget = std::chrono::duration<double>(1.0 / fps);

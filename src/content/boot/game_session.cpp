@@ -148,6 +148,7 @@ void GameSession::Frame(float dt) {
   if (display_->Width() != Screen::width() || display_->Height() != Screen::height())
     Screen::SetSize(display_->Width(), display_->Height());
   engine_->Frame(dt);
+  display_->Present();
 }
 
 void GameSession::Render() {

@@ -41,6 +41,7 @@ class GameSession {
 
   /// False when a --pref could not be applied (unknown key or bad value); the error is logged.
   bool ok() const { return ok_; }
+  /// One engine frame, then the display shows it (or closes its books, headless).
   void Frame(float dt);
   Engine& engine() { return *engine_; }
   Display& display() { return *display_; }
