@@ -128,7 +128,7 @@ std::shared_ptr<Material> RingMaterial() {
     auto [albedo, normal] = ThreadTextures(64, 3, 1.0f);
     auto m = std::make_shared<Material>("Standard");
     m->name = "Thread (ring)";
-    m->SetColor("_Color", Color::Hex(0xFFF6EC));
+    m->SetColor("_Color", Color::Hex(0x9AD3EC));
     m->SetTexture("_MainTex", Tex(std::move(albedo)));
     m->SetTexture("_BumpMap", Tex(std::move(normal)));
     return m;
@@ -142,7 +142,7 @@ std::shared_ptr<Material> ThreadLineMaterial() {
     (void)normal;
     auto m = std::make_shared<Material>("Line");
     m->name = "Thread (line)";
-    m->SetColor("_Color", Color::Hex(0xFFF1E4));
+    m->SetColor("_Color", Color::Hex(0x7FC3E3));
     m->SetTexture("_MainTex", Tex(std::move(albedo)));
     return m;
   }();
