@@ -17,6 +17,8 @@ using namespace sw;
 
 namespace {
 
+constexpr float MAX_FRAME_TIME = 1.0f / 3.0f;
+
 bool ParseSize(const std::string& s, int& w, int& h) {
   auto x = s.find('x');
   if (x == std::string::npos) return false;
@@ -65,8 +67,10 @@ int RunWindow(GameSession& session, int maxFrames) {
     session.display().PollEvents(events);
     DeliverInput(session, events);
     auto now = Clock::now();
-    // A stalled frame (window drag, breakpoint) counts as at most a tenth of a second.
-    float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+    // A stalled frame (window drag, breakpoint) counts as at most a third of a second, like an
+    // engine's maximum frame time: long enough that winding catches up by its fixed steps,
+    // short enough that nothing leaps.
+    float dt = std::min(MAX_FRAME_TIME, std::chrono::duration<float>(now - last).count());
     last = now;
     session.Frame(dt);
     int fps = Application::targetFrameRate();

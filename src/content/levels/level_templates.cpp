@@ -5,6 +5,7 @@
 #include "core/ingame_key.h"
 #include "core/level.h"
 #include "core/level_form.h"
+#include "core/utils/frame.h"
 #include "platform/anim/animator.h"
 #include "platform/components/renderers.h"
 #include "platform/physics/layer_mask.h"
@@ -55,6 +56,48 @@ std::shared_ptr<Material> KeyMaterial() {
   return m;
 }
 
+std::shared_ptr<Material> SparkleMaterial() {
+  static std::shared_ptr<Material> m = [] {
+    Image dot(32, 32);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        float dx = (x + 0.5f) / 16.0f - 1.0f, dy = (y + 0.5f) / 16.0f - 1.0f;
+        float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+        dot.SetPixel(x, y, Color(1, 1, 1, std::min(1.0f, 1.6f * (1 - d) * (1 - d))));
+      }
+    // Alpha, not additive: on the game's light background an additive gold washes out to white.
+    auto mat = std::make_shared<Material>("Particle");
+    mat->SetBlendMode(BlendMode::AlphaBlend);
+    auto tex = std::make_shared<Texture2D>(std::move(dot));
+    tex->SetFilterMode(FilterMode::Bilinear);
+    mat->SetTexture("_MainTex", tex);
+    mat->SetColor("_Color", Color::White());
+    return mat;
+  }();
+  return m;
+}
+
+/// A short golden pop where the key was taken; it removes itself when spent.
+void SpawnSparkles(const Vector3& at) {
+  GameObject* fx = nullptr;
+  {
+    BuildScope build;
+    fx = GameObject::Create("KeySparkles");
+    fx->transform()->SetPosition(at);
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->sharedMaterial = SparkleMaterial();
+    ps->startColor = Color::Hex(0xFFB81C);
+    ps->burstCount = 28;
+    ps->startLifetime = 0.7f;
+    ps->startSpeedMin = 0.8f;
+    ps->startSpeedMax = 2.2f;
+    ps->startSizeMin = 0.06f;
+    ps->startSizeMax = 0.14f;
+    ps->gravity = {0, -2.5f, 0};
+    fx->AddComponent<ParticleSystemAutodestroyer>()->_timer = 1.0f;
+  }
+}
+
 void BuildKey(GameObject& levelRoot, const LevelDef& def) {
   GameObject* keyObj = GameObject::Create("ChestKey", levelRoot.transform());
   keyObj->transform()->SetLocalPosition({def.keyX, def.keyHeight, 0.0f});
@@ -94,9 +137,13 @@ void BuildKey(GameObject& levelRoot, const LevelDef& def) {
                     }
                   },
                   "",
-                  {}});
+                  {{0.0f, "Burst"}}});
   anim->AddTransition("Pickup", "", "Pickup");
   anim->SetDefaultState("Hover");
+  anim->OnAnimationEvent.Subscribe([v](const std::string& e) {
+    if (e == "Burst")
+      if (Transform* tr = v.Get()) SpawnSparkles(tr->position());
+  });
 }
 
 Prefab MakeLevel(const LevelDef& def) {

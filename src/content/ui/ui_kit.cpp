@@ -20,29 +20,23 @@ std::shared_ptr<Sprite> MakeSprite(Image image, Vector4 border = Vector4(0), flo
   return sprite;
 }
 
-// Sprites are drawn once per process and shared by every screen.
-std::shared_ptr<Sprite> ButtonSprite(ButtonStyle style) {
-  static std::map<ButtonStyle, std::shared_ptr<Sprite>> cache;
-  auto& slot = cache[style];
-  if (!slot) {
-    Color face = style == ButtonStyle::Primary     ? Palette::PRIMARY
-                 : style == ButtonStyle::Secondary ? Palette::SECONDARY
-                                                   : Color::White();
-    SlicedImage img = Art::RoundedButton(320, 240, 100, face);
-    slot = MakeSprite(std::move(img.image), img.Border());
+Color FaceColor(ButtonStyle style) {
+  switch (style) {
+    case ButtonStyle::Primary: return Palette::PRIMARY;
+    case ButtonStyle::Secondary: return Palette::SECONDARY;
+    default: return Color::White();
   }
-  return slot;
 }
 
-std::shared_ptr<Sprite> RoundSprite(ButtonStyle style) {
-  static std::map<ButtonStyle, std::shared_ptr<Sprite>> cache;
-  auto& slot = cache[style];
+// Sprites are drawn once per process and shared by every screen. A pill is sliced so it stretches
+// to any width; a round button is drawn at its own aspect and only scaled.
+std::shared_ptr<Sprite> ButtonSprite(ButtonStyle style, bool round) {
+  static std::map<std::pair<ButtonStyle, bool>, std::shared_ptr<Sprite>> cache;
+  auto& slot = cache[{style, round}];
   if (!slot) {
-    Color face = style == ButtonStyle::Primary     ? Palette::PRIMARY
-                 : style == ButtonStyle::Secondary ? Palette::SECONDARY
-                                                   : Color::White();
-    SlicedImage img = Art::RoundedButton(240, 240, 120, face);
-    slot = MakeSprite(std::move(img.image));
+    SlicedImage img = round ? Art::RoundedButton(240, 240, 120, FaceColor(style))
+                            : Art::RoundedButton(320, 240, 100, FaceColor(style));
+    slot = round ? MakeSprite(std::move(img.image)) : MakeSprite(std::move(img.image), img.Border());
   }
   return slot;
 }
@@ -102,7 +96,7 @@ Text* Label(Transform* parent, const std::string& name, const std::string& text,
 
 Button* TextButton(Transform* parent, const std::string& name, const std::string& label, Vector2 size,
                    ButtonStyle style) {
-  UIImage* bg = Image(parent, name, Color::White(), ButtonSprite(style));
+  UIImage* bg = Image(parent, name, Color::White(), ButtonSprite(style, false));
   RT(bg->gameObject())->Place({0.5f, 0.5f}, size);
   auto* button = bg->gameObject()->AddComponent<Button>();
   button->targetGraphic = Ref<Graphic>(bg->SelfRef(bg));
@@ -118,7 +112,7 @@ Button* TextButton(Transform* parent, const std::string& name, const std::string
 
 Button* IconButton(Transform* parent, const std::string& name, IconId icon, float diameter, ButtonStyle style,
                    const std::string& caption) {
-  UIImage* bg = Image(parent, name, Color::White(), RoundSprite(style));
+  UIImage* bg = Image(parent, name, Color::White(), ButtonSprite(style, true));
   RT(bg->gameObject())->Place({0.5f, 0.5f}, {diameter, diameter});
   auto* button = bg->gameObject()->AddComponent<Button>();
   button->targetGraphic = Ref<Graphic>(bg->SelfRef(bg));
