@@ -146,7 +146,13 @@ int main(int argc, char** argv) {
 
   GameSession session(options);
   if (!session.ok()) return 2;
-  if (!headless) return RunWindow(session, frames);
+  if (!headless) {
+    if (session.displayMode() != DisplayMode::Window) {
+      Log::Error("No window could be opened (is there a display?); --headless runs without one");
+      return 1;
+    }
+    return RunWindow(session, frames);
+  }
 
   ScriptRunner runner(session, dt);
   for (int i = 0, n = frames >= 0 ? frames : (script.empty() ? 120 : 0); i < n; ++i) session.Frame(dt);

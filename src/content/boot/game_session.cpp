@@ -108,24 +108,17 @@ GameSession::GameSession(const SessionOptions& options) {
     }
   }
 
-  switch (options.display) {
-    case DisplayMode::Window:
-      display_ = Display::CreateWindow(options.width, options.height, "Spoolwright");
-      break;
-    case DisplayMode::Headless:
-      display_ = Display::CreateHeadless(options.width, options.height);
-      if (!display_) {
-        Log::Error("Headless rendering is not available; going on without pictures");
-        display_ = Display::CreateNull(options.width, options.height);
-      }
-      break;
-    case DisplayMode::Null:
-      display_ = Display::CreateNull(options.width, options.height);
-      break;
-  }
+  // A window or a headless display that cannot be made falls back to the null display, so the
+  // game still runs (and says so); the caller decides whether that is good enough.
+  if (options.display == DisplayMode::Window)
+    display_ = Display::CreateWindow(options.width, options.height, "Spoolwright");
+  else if (options.display == DisplayMode::Headless)
+    display_ = Display::CreateHeadless(options.width, options.height);
+  mode_ = options.display;
   if (!display_) {
-    Log::Error("No display could be created; going on without pictures");
+    if (options.display != DisplayMode::Null) Log::Error("No display could be made; going on without pictures");
     display_ = Display::CreateNull(options.width, options.height);
+    mode_ = DisplayMode::Null;
   }
 
   UI::SetDefaultFont(GameFont(paths_->ResourcesDir()));

@@ -41,6 +41,9 @@ class GameSession {
 
   /// False when a --pref could not be applied (unknown key or bad value); the error is logged.
   bool ok() const { return ok_; }
+  /// The display the session really got (a window or headless display that cannot be made falls
+  /// back to the null display).
+  DisplayMode displayMode() const { return mode_; }
   /// One engine frame, then the display shows it (or closes its books, headless).
   void Frame(float dt);
   Engine& engine() { return *engine_; }
@@ -58,6 +61,7 @@ class GameSession {
  private:
   void Render();
   bool ok_ = true;
+  DisplayMode mode_ = DisplayMode::Null;
   std::unique_ptr<Paths> paths_;
   std::unique_ptr<PreferenceStore> store_;
   std::unique_ptr<Display> display_;

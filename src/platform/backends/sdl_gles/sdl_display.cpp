@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 
 #include <string>
+#include <string_view>
 
 namespace sw {
 
@@ -27,6 +28,14 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Create(int width, int height, std::strin
     return nullptr;
   }
   self->videoInitialised_ = true;
+  // With no display server SDL quietly falls back to its invisible drivers: a player would see
+  // nothing and wonder. Those drivers are only for whoever asks for them by name (tests, tools).
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+    Log::Error("Window: no display to open a window on (SDL fell back to '{}')", driver);
+    return nullptr;
+  }
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
