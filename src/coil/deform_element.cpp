@@ -12,8 +12,12 @@ const int COLOR_ID = Shader::PropertyToID("_Color");
 }
 
 DeformElement::~DeformElement() {
-  // The working copy goes with the ring; the holder and the collider get the template mesh back.
-  if (_isInitialized) ForceDeinitialize();
+  // The working copy goes with the ring and the holder gets the template mesh back. The collider
+  // goes with the ring too, so it is not given a new shape first (a new tree per ring would make
+  // every scene unload pay for 40 of them).
+  if (!_isInitialized) return;
+  if (MeshFilter* f = _mishFilter.Get()) f->sharedMesh = _originMesh;
+  _workingMesh.reset();
 }
 
 MeshRenderer* DeformElement::GetRenderer() {
