@@ -104,6 +104,13 @@ TEST_F(Tasks, DisablingTheOwnerEndsItsTasksAndCodeRunsToTheNextWait) {
   Step(2);
   EXPECT_EQ(runner->log.size(), 4u);
   EXPECT_FALSE(h);
+
+  // Switching the component itself off ends its tasks too, not only deactivating its object.
+  runner->StartTask(runner->Forever());
+  runner->SetEnabled(false);
+  EXPECT_EQ(engine->tasks().RunningCount(), 0u);
+  Step(2);
+  EXPECT_EQ(runner->log.size(), 4u);
 }
 
 TEST_F(Tasks, StartingOnAnInactiveComponentDoesNothingAndDestroyedOwnerEndsTasks) {
