@@ -84,3 +84,19 @@ TEST_F(SceneComponents, CollidersFollowTheirTransformsLayersAndActivity) {
   box->SetActive(false);
   EXPECT_TRUE(Physics::OverlapSphere({3, 0, 0}, 0.1f).empty());
 }
+
+TEST_F(SceneComponents, ParticleBurstsRiseFadeAndEnd) {
+  GameObject* fx = GameObject::Create("Burst");
+  auto* ps = fx->AddComponent<ParticleSystem>();
+  ps->burstCount = 10;
+  ps->startLifetime = 0.5f;
+  ASSERT_EQ(ps->Billboards().size(), 10u);
+  Step(6);
+  const auto& mid = ps->Billboards();
+  ASSERT_EQ(mid.size(), 10u);
+  EXPECT_LT(mid[0].color.a, 1.0f);
+  EXPECT_GT(mid[0].position.y, 0.0f) << "bursts pop upwards first";
+  Step(30);
+  EXPECT_TRUE(ps->Billboards().empty());
+  EXPECT_FALSE(ps->IsAlive());
+}

@@ -159,9 +159,9 @@ void ParticleSystem::Update() {
                    particles_.end());
 }
 
-std::vector<Billboard> ParticleSystem::Billboards() const {
-  std::vector<Billboard> out;
-  out.reserve(particles_.size());
+const std::vector<Billboard>& ParticleSystem::Billboards() {
+  std::vector<Billboard>& out = billboards_;
+  out.clear();
   for (auto& p : particles_) {
     float t = p.lifetime > 0 ? p.age / p.lifetime : 1;
     Color c = startColor;
@@ -215,7 +215,7 @@ void SceneRenderer::RenderCameras(GraphicsDevice& device) {
           device.DrawLine(lr->positions, lr->width, *lr->sharedMaterial, lr->PropertyBlock(), view, proj, camPos,
                           lr->textureMode);
       } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
-        auto bb = ps->Billboards();
+        const auto& bb = ps->Billboards();
         if (!bb.empty()) device.DrawParticles(bb, *ps->sharedMaterial, view, proj);
       }
     };

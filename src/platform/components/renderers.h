@@ -72,7 +72,8 @@ class ParticleSystem : public Renderer {
   void Stop();
   void Emit(int count);
   bool IsAlive() const { return !particles_.empty() || playing_; }
-  std::vector<Billboard> Billboards() const;
+  /// This frame's quads; the storage is reused from frame to frame.
+  const std::vector<Billboard>& Billboards();
 
  protected:
   void OnEnable() override;
@@ -84,6 +85,7 @@ class ParticleSystem : public Renderer {
     float age, lifetime, size, rotation;
   };
   std::vector<Particle> particles_;
+  std::vector<Billboard> billboards_;
   bool playing_ = false;
   float playTime_ = 0;
   float emitAccumulator_ = 0;
