@@ -86,10 +86,13 @@ TEST_F(SceneComponents, CollidersFollowTheirTransformsLayersAndActivity) {
 }
 
 TEST_F(SceneComponents, ParticleBurstsRiseFadeAndEnd) {
-  GameObject* fx = GameObject::Create("Burst");
-  auto* ps = fx->AddComponent<ParticleSystem>();
-  ps->burstCount = 10;
-  ps->startLifetime = 0.5f;
+  ParticleSystem* ps = nullptr;
+  {
+    BuildScope build;  // set up before it plays on enable, as a template would
+    ps = GameObject::Create("Burst")->AddComponent<ParticleSystem>();
+    ps->burstCount = 10;
+    ps->startLifetime = 0.5f;
+  }
   ASSERT_EQ(ps->Billboards().size(), 10u);
   Step(6);
   const auto& mid = ps->Billboards();
