@@ -1,0 +1,49 @@
+// The shipped coil as a level uses it: its layout, its finishing animation and its tuning.
+#include "coil/coil.h"
+#include "coil/deform_element.h"
+#include "coil/spool_object.h"
+#include "content/coil/coil_content.h"
+#include "platform/physics/layer_mask.h"
+#include "support/engine_fixture.h"
+
+using namespace sw;
+
+class ShippedCoil : public test::EngineTest {
+ protected:
+  Coil* coil = nullptr;
+  GameObject* holder = nullptr;
+  void SetUp() override {
+    EngineTest::SetUp();
+    Coil::SelectedSpoolProvider = [] { return CoilContent::DefaultSpoolBody(); };
+    holder = GameObject::Create("CoilHolder");
+    coil = CoilContent::BuildCoil(holder->transform(), LayerMask::NameToLayer("Coil"));
+    coil->Initialize();
+  }
+  void TearDown() override {
+    Coil::SelectedSpoolProvider = nullptr;
+    EngineTest::TearDown();
+  }
+};
+
+TEST_F(ShippedCoil, RingsLieAlongWorldXInsideTheSpoolBody) {
+  auto rings = coil->AllElements();
+  const CoilLayout& L = CoilContent::Layout();
+  ASSERT_EQ(static_cast<int>(rings.size()), L.ringCount);
+  for (std::size_t i = 1; i < rings.size(); ++i)
+    EXPECT_NEAR(rings[i]->transform()->position().x - rings[i - 1]->transform()->position().x, L.spacing, 1e-5f);
+  EXPECT_NEAR(rings[0]->Height(), L.coreRadius, 1e-4f);
+  EXPECT_LT(coil->MinTransform()->position().x, rings.front()->transform()->position().x);
+  EXPECT_GT(coil->MaxTransform()->position().x, rings.back()->transform()->position().x);
+}
+
+TEST_F(ShippedCoil, FinishStandsItUpRemovesTheBodyAndKeepsOnlyWoundRings) {
+  auto rings = coil->AllElements();
+  rings[10]->SetHeight(0.4f);
+  rings[11]->SetHeight(0.35f);
+  Step();
+  coil->Finish();
+  Step(70);  // the finishing pose takes under a second
+  EXPECT_NEAR(holder->transform()->TransformDirection({1, 0, 0}).y, -1.0f, 1e-4f);
+  EXPECT_FALSE(coil->GetSpoolObject()->gameObject()->activeSelf());
+  EXPECT_EQ(coil->ActiveElements().size(), 2u);
+}
