@@ -20,6 +20,8 @@ class AsyncOperation;
 enum class WaitKind { None, NextFrame, EndOfFrame, Seconds, Until, Operation, Task };
 
 struct WaitState {
+  WaitState() = default;
+  explicit WaitState(WaitKind k) : kind(k) {}
   WaitKind kind = WaitKind::None;
   std::uint64_t frame = 0;  // frame in which the task suspended
   bool inEndOfFrame = false;
