@@ -165,19 +165,15 @@ void TaskScheduler::RunDue(bool endOfFrame) {
 }
 
 void TaskScheduler::Collect() {
-  // Destroying a frame may run destructors that stop other tasks: loop until stable.
+  // Destroying a frame runs its destructors, which may stop other tasks: sweep until nothing dies.
   for (bool again = true; again;) {
-    again = false;
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-      Record& r = *records_[i];
-      if ((r.cancelled || r.finished) && r.onStack == 0) {
-        std::unique_ptr<Record> dead = std::move(records_[i]);
-        records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(i));
-        dead->handle.destroy();
-        again = true;
-        break;
-      }
-    }
+    auto alive = std::stable_partition(records_.begin(), records_.end(), [](const std::unique_ptr<Record>& r) {
+      return !((r->cancelled || r->finished) && r->onStack == 0);
+    });
+    std::vector<std::unique_ptr<Record>> dead(std::make_move_iterator(alive), std::make_move_iterator(records_.end()));
+    records_.erase(alive, records_.end());
+    again = !dead.empty();
+    for (auto& r : dead) r->handle.destroy();
   }
 }
 
