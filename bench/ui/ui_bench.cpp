@@ -100,7 +100,8 @@ struct TypicalScreen {
       RT(b)->Place({(i % 3) / 2.0f, i < 3 ? 1.0f : 0.0f}, {200, 200});
       b->AddComponent<Button>();
       RT(image(b->transform(), "Icon", icon))->Place({0.5f, 0.5f}, {120, 120});
-      if (i < 4) RT(label(b->transform(), "Caption", captions[i], 48)->gameObject())->Place({0.5f, 0}, {400, 80}, {0, -50});
+      if (i < 4)
+        RT(label(b->transform(), "Caption", captions[i], 48)->gameObject())->Place({0.5f, 0}, {400, 80}, {0, -50});
       if (i == 4) RT(image(b->transform(), "Badge", round))->Place({1, 1}, {60, 60});
     }
     playButton = image(screen->transform(), "PlayButton", panel);

@@ -6,8 +6,8 @@
 #include "platform/render/input_event.h"
 #include "platform/ui/event_system.h"
 
-#include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_color_sinks.h>
+#include <CLI/CLI.hpp>
 
 #include <chrono>
 #include <fstream>
@@ -102,7 +102,9 @@ int main(int argc, char** argv) {
   app.add_option("--size", size, "Frame size WxH in pixels (default 540x960 window, 1080x1920 headless)");
   app.add_option("--dt", dt, "Fixed frame duration of a headless run, in seconds")->check(CLI::Range(0.0001, 1.0));
   app.add_option("--pref", prefs, "KEY=VALUE written to the preference store before start");
-  app.add_option("--frames", frames, "Frames to run before the script (headless); with the window, quit after that many")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", frames,
+                 "Frames to run before the script (headless); with the window, quit after that many")
+      ->check(CLI::NonNegativeNumber);
   app.add_option("--script", script, "JSON list of input steps (headless)");
   app.add_option("--report", report, "Write the JSON state at the end to FILE, or - for standard output");
   app.add_option("--screenshot", screenshot, "Write a PNG of the final frame (headless)");

@@ -95,7 +95,8 @@ void ThreadMovement::Update() {
   float dt = Time::deltaTime();
   if (Transform* src = ThreadSource())
     src->SetPosition(Mathf::SmoothDamp(src->position(), _threadTarget, _refVelocity, 0.0f, dt));
-  transform()->SetPosition(Mathf::SmoothDamp(transform()->position(), _aimTarget, _refAimVelocity, AIM_SMOOTH_TIME, dt));
+  transform()->SetPosition(
+      Mathf::SmoothDamp(transform()->position(), _aimTarget, _refAimVelocity, AIM_SMOOTH_TIME, dt));
 }
 
 void ThreadMovement::ThreadRaycaster_OnElementsRaycasted(std::vector<DeformElement*>& rings) {

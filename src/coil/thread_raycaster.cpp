@@ -59,9 +59,7 @@ float ThreadRaycaster::CatchUpFactor(float h, float average) {
   return Mathf::Lerp(CATCH_UP_MAX, 1.0f, Mathf::Clamp01(ratio));
 }
 
-float ThreadRaycaster::HeightFactor(float h) const {
-  return Mathf::Clamp01(_maxHeightCurve.Evaluate(h / _maxHeight));
-}
+float ThreadRaycaster::HeightFactor(float h) const { return Mathf::Clamp01(_maxHeightCurve.Evaluate(h / _maxHeight)); }
 
 void ThreadRaycaster::GrowStep(const std::vector<DeformElement*>& rings) {
   if (rings.empty()) return;

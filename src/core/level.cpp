@@ -55,8 +55,7 @@ void Level::GameEvents_OnLevelFinished() {
       StartTask(FinishSequence());
       break;
     case LevelState::None:
-    case LevelState::Result:
-      break;
+    case LevelState::Result: break;
   }
   _currentStageTime = 0;
 }

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/core/event.h"
+#include "platform/core/object.h"
 #include "platform/core/task.h"
 #include "platform/ui/pointer_event_data.h"
-#include "platform/core/object.h"
 
 namespace sw {
 

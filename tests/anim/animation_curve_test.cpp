@@ -26,11 +26,11 @@ TEST_P(AnimationCurveHermite, BumpMatchesTheHermiteBasis) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, AnimationCurveHermite,
-                         ::testing::Values(SampleCase{1.0f, 2.0f},      // s = 0
-                                           SampleCase{1.5f, 2.0625f},   // s = 1/4
-                                           SampleCase{2.0f, 1.5f},      // s = 1/2
-                                           SampleCase{2.5f, 0.6875f},   // s = 3/4
-                                           SampleCase{3.0f, 0.0f}));    // s = 1
+                         ::testing::Values(SampleCase{1.0f, 2.0f},     // s = 0
+                                           SampleCase{1.5f, 2.0625f},  // s = 1/4
+                                           SampleCase{2.0f, 1.5f},     // s = 1/2
+                                           SampleCase{2.5f, 0.6875f},  // s = 3/4
+                                           SampleCase{3.0f, 0.0f}));   // s = 1
 
 TEST(AnimationCurve, HoldsTheEndValuesOutsideItsKeys) {
   AnimationCurve curve = Bump();
@@ -82,7 +82,7 @@ TEST(AnimationCurve, KeysAreKeptInTimeOrderAndEvaluatedPerSegment) {
   EXPECT_EQ(curve.keys()[0].time, 0.0f);
   EXPECT_EQ(curve.keys()[1].time, 1.0f);
   EXPECT_EQ(curve.keys()[2].time, 2.0f);
-  EXPECT_NEAR(curve.Evaluate(0.5f), 0.5f, 1e-6f);   // slopes 1 and 1 on a rise of 1: straight
+  EXPECT_NEAR(curve.Evaluate(0.5f), 0.5f, 1e-6f);  // slopes 1 and 1 on a rise of 1: straight
   // Midway, Hermite gives (v0 + v1) / 2 + (m0 - m1) / 8 on a unit segment: 2.5 - 1/8.
   EXPECT_NEAR(curve.Evaluate(1.5f), 2.375f, 1e-6f);
 

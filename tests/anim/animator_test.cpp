@@ -1,5 +1,5 @@
-#include "core/utils/frame.h"
 #include "platform/anim/animator.h"
+#include "core/utils/frame.h"
 #include "support/engine_fixture.h"
 
 using namespace sw;
@@ -15,7 +15,9 @@ class AnimatorTest : public test::EngineTest {
     target = GameObject::Create("Body", root->transform());
     anim = root->AddComponent<Animator>();
     anim->AddState({"Idle", 1.0f, true, nullptr, "", {}});
-    anim->AddState({"Grow", 0.5f, false,
+    anim->AddState({"Grow",
+                    0.5f,
+                    false,
                     [](Animator& a, float t) {
                       if (Transform* b = a.Bound("Body")) b->SetLocalScale(Vector3(1 + t));
                     },

@@ -64,9 +64,8 @@ TEST_F(Flow, RestartOnTheFirstLevelGoesBackIntoPlay) {
 
 TEST_F(Flow, GalleryAndShopSwapTheGameSceneAndComeBackToMain) {
   Boot({{"current_level_key", "4"}});
-  for (auto [button, scene, screen, back] :
-       {std::tuple{"GalleryButton", "Rooms", ScreenTypes::Gallery, "BackButton"},
-        std::tuple{"ShopButton", "ShopScene", ScreenTypes::Shop, "CloseButton"}}) {
+  for (auto [button, scene, screen, back] : {std::tuple{"GalleryButton", "Rooms", ScreenTypes::Gallery, "BackButton"},
+                                             std::tuple{"ShopButton", "ShopScene", ScreenTypes::Shop, "CloseButton"}}) {
     ASSERT_TRUE(Click(button));
     WaitForCoverToLift();
     EXPECT_EQ(Screen(), screen);

@@ -1,8 +1,8 @@
+#include "ui/game_screen.h"
 #include "core/game_events.h"
 #include "support/game_harness.h"
-#include "ui/game_screen.h"
-#include "ui/gui_tutorial_controller.h"
 #include "support/scoped_subscription.h"
+#include "ui/gui_tutorial_controller.h"
 
 using namespace sw;
 
@@ -67,8 +67,8 @@ TEST_F(GameScreenTest, EachActivationStartsHiddenFromZeroAndZeroDelayShowsAtOnce
 
 TEST_F(GameScreenTest, TouchSubscribersSeeThePreviousStateAndTheLevelStartsOnce) {
   std::vector<bool> seen;
-  test::ScopedSubscription<PointerEventData&, bool> sub(GameScreen::OnTouchActivityChanged,
-                                                        [&](PointerEventData&, bool) { seen.push_back(screen->IsTouched()); });
+  test::ScopedSubscription<PointerEventData&, bool> sub(
+      GameScreen::OnTouchActivityChanged, [&](PointerEventData&, bool) { seen.push_back(screen->IsTouched()); });
   Down(finger);
   Up(finger);
   EXPECT_EQ(seen, (std::vector<bool>{false, true}));

@@ -1,8 +1,8 @@
 // The shipped coil as a level uses it: its layout, its finishing animation and its tuning.
+#include "content/coil/coil_content.h"
 #include "coil/coil.h"
 #include "coil/deform_element.h"
 #include "coil/spool_object.h"
-#include "content/coil/coil_content.h"
 #include "platform/physics/layer_mask.h"
 #include "support/engine_fixture.h"
 

@@ -1,5 +1,5 @@
-#include "coil/coil_rotation.h"
 #include "coil/thread_raycaster.h"
+#include "coil/coil_rotation.h"
 #include "coil_fixture.h"
 #include "core/level.h"
 
@@ -10,8 +10,8 @@ TEST(ThreadRaycasterSteps, FixedStepsAtLongFrames) {
     float dt;
     int steps;
   };
-  for (Case c : {Case{1.0f / 120, 1}, Case{1.0f / 60, 1}, Case{1.0f / 30, 2}, Case{0.05f, 2}, Case{0.1f, 6},
-                 Case{2.0f, 120}})
+  for (Case c :
+       {Case{1.0f / 120, 1}, Case{1.0f / 60, 1}, Case{1.0f / 30, 2}, Case{0.05f, 2}, Case{0.1f, 6}, Case{2.0f, 120}})
     EXPECT_EQ(ThreadRaycaster::StepCount(c.dt), c.steps) << "dt " << c.dt;
 }
 

@@ -29,7 +29,8 @@ float SampleCoverage(const Image& atlas, Vector2 uv0, Vector2 uv1, int taps) {
       int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
       float fx = x - x0, fy = y - y0;
       auto a = [&](int px, int py) { return atlas.GetPixel(px, py).a; };
-      sum += (a(x0, y0) * (1 - fx) + a(x0 + 1, y0) * fx) * (1 - fy) + (a(x0, y0 + 1) * (1 - fx) + a(x0 + 1, y0 + 1) * fx) * fy;
+      sum += (a(x0, y0) * (1 - fx) + a(x0 + 1, y0) * fx) * (1 - fy) +
+             (a(x0, y0 + 1) * (1 - fx) + a(x0 + 1, y0 + 1) * fx) * fy;
     }
   return sum / (taps * taps);
 }
@@ -78,7 +79,9 @@ Image Sliced(const SlicedImage& s, int w, int h) {
   };
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      out.SetPixel(x, y, s.image.GetPixel(map(x, w, s.left, s.right, s.image.width), map(y, h, s.bottom, s.top, s.image.height)));
+      out.SetPixel(
+          x, y,
+          s.image.GetPixel(map(x, w, s.left, s.right, s.image.width), map(y, h, s.bottom, s.top, s.image.height)));
   return out;
 }
 
@@ -98,7 +101,8 @@ TEST(ArtSheet, DISABLED_WriteContactSheet) {
     const char* label;
     Color color;
     int w;
-  } buttons[] = {{"PLAY", Palette::PRIMARY, 460}, {"Shop", Palette::SECONDARY, 380}, {"Claim x3", Palette::SUCCESS, 420}};
+  } buttons[] = {
+      {"PLAY", Palette::PRIMARY, 460}, {"Shop", Palette::SECONDARY, 380}, {"Claim x3", Palette::SUCCESS, 420}};
   float x = 40;
   for (const B& b : buttons) {
     SlicedImage img = Art::RoundedButton(b.w, 170, 85, b.color);
@@ -111,9 +115,11 @@ TEST(ArtSheet, DISABLED_WriteContactSheet) {
   SlicedImage small = Art::RoundedButton(240, 120, 28, Palette::GOLD);
   Image stretched = Sliced(small, 600, 150);
   r.Blit(stretched, 40, static_cast<int>(y - 150));
-  DrawText(sheet, *font, "9-sliced 240x120 to 600x150", Vector2(40, y - 150 + 20), Label({600, 130}, 48), Palette::TEXT_DARK);
+  DrawText(sheet, *font, "9-sliced 240x120 to 600x150", Vector2(40, y - 150 + 20), Label({600, 130}, 48),
+           Palette::TEXT_DARK);
   for (int i = 0; i < 3; ++i) {
-    SlicedImage round = Art::RoundedButton(150, 150, 75, i == 0 ? Palette::PRIMARY : (i == 1 ? Palette::SECONDARY : Palette::DISABLED));
+    SlicedImage round =
+        Art::RoundedButton(150, 150, 75, i == 0 ? Palette::PRIMARY : (i == 1 ? Palette::SECONDARY : Palette::DISABLED));
     r.Blit(round.image, 680 + i * 170, static_cast<int>(y - 150));
     Image glyph = Art::Icon(i == 0 ? IconId::Settings : (i == 1 ? IconId::Home : IconId::Lock), 88);
     r.Blit(glyph, 680 + i * 170 + 31, static_cast<int>(y - 150 + 40));
@@ -128,10 +134,12 @@ TEST(ArtSheet, DISABLED_WriteContactSheet) {
            "Hold your finger on the screen to spin the spool and wind the thread. Colours, stickers and "
            "a chest key come next — ★ × • … © ✓ é",
            Vector2(90, y - 430), Label({740, 270}, 40, TextAlignment::UpperLeft), Palette::TEXT_MUTED);
-  for (int i = 0; i < 3; ++i) r.Blit(Art::ColorIcon(IconId::Star, i == 1 ? 150 : 120), 900 + i * 160 - (i == 1 ? 15 : 0),
-                                     static_cast<int>(y - (i == 1 ? 190 : 170)));
+  for (int i = 0; i < 3; ++i)
+    r.Blit(Art::ColorIcon(IconId::Star, i == 1 ? 150 : 120), 900 + i * 160 - (i == 1 ? 15 : 0),
+           static_cast<int>(y - (i == 1 ? 190 : 170)));
   r.Blit(Art::ColorIcon(IconId::Coin, 120), 900, static_cast<int>(y - 340));
-  DrawText(sheet, *font, "1,250", Vector2(1030, y - 340), Label({260, 120}, 72, TextAlignment::MiddleLeft), Palette::TEXT_DARK);
+  DrawText(sheet, *font, "1,250", Vector2(1030, y - 340), Label({260, 120}, 72, TextAlignment::MiddleLeft),
+           Palette::TEXT_DARK);
   r.Blit(Art::ColorIcon(IconId::Key, 120), 900, static_cast<int>(y - 470));
   r.Blit(Art::ColorIcon(IconId::Lock, 120), 1040, static_cast<int>(y - 470));
   r.Blit(Art::ColorIcon(IconId::Hand, 140), 1180, static_cast<int>(y - 480));

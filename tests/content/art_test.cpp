@@ -142,7 +142,8 @@ TEST(Art, PanelSlicesLikeAButton) {
   Color centre = p.image.GetPixel(300, 200);
   EXPECT_NEAR(centre.a, Palette::PANEL.a, 1.0 / 255);
   EXPECT_GT(centre.r, 0.99f);
-  for (int x = p.left; x < 600 - p.right; ++x) ASSERT_NEAR(p.image.GetPixel(x, 3).a, p.image.GetPixel(p.left, 3).a, 2.0f / 255);
+  for (int x = p.left; x < 600 - p.right; ++x)
+    ASSERT_NEAR(p.image.GetPixel(x, 3).a, p.image.GetPixel(p.left, 3).a, 2.0f / 255);
 }
 
 TEST(Art, CircleAndBackgroundFillTheirImages) {

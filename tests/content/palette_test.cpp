@@ -39,7 +39,8 @@ TEST(Palette, TextStaysLegibleOnEverySurfaceItIsUsedOn) {
 }
 
 TEST(Palette, LipsAreDarkerShadesOfTheirFaces) {
-  for (auto [face, lip] : {std::pair{Palette::PRIMARY, Palette::PRIMARY_LIP}, {Palette::SECONDARY, Palette::SECONDARY_LIP},
+  for (auto [face, lip] : {std::pair{Palette::PRIMARY, Palette::PRIMARY_LIP},
+                           {Palette::SECONDARY, Palette::SECONDARY_LIP},
                            {Palette::SUCCESS, Palette::SUCCESS_LIP}}) {
     EXPECT_LT(Luminance(lip), Luminance(face) * 0.75f);
     // Same family: the dominant channel stays dominant.

@@ -36,8 +36,10 @@ TEST(Raster, FilledCircleIsSolidInsideClearOutsideWithASoftEdge) {
 TEST(Raster, RoundedRectCornersAreClearAndItsEdgesFull) {
   Image img(100, 60);
   Raster(img).Draw(Shape::RoundedRect(Vector2(0, 0), Vector2(100, 60), 20), Color::White());
-  for (auto [x, y] : {std::pair{0, 0}, {99, 0}, {0, 59}, {99, 59}, {3, 3}}) EXPECT_EQ(Alpha(img, x, y), 0.0f) << x << "," << y;
-  for (auto [x, y] : {std::pair{50, 0}, {50, 59}, {0, 30}, {99, 30}, {50, 30}}) EXPECT_EQ(Alpha(img, x, y), 1.0f) << x << "," << y;
+  for (auto [x, y] : {std::pair{0, 0}, {99, 0}, {0, 59}, {99, 59}, {3, 3}})
+    EXPECT_EQ(Alpha(img, x, y), 0.0f) << x << "," << y;
+  for (auto [x, y] : {std::pair{50, 0}, {50, 59}, {0, 30}, {99, 30}, {50, 30}})
+    EXPECT_EQ(Alpha(img, x, y), 1.0f) << x << "," << y;
 }
 
 struct ShapeCase {
@@ -52,12 +54,15 @@ TEST(Raster, EveryPrimitiveCoversItsInsideOnly) {
       {"capsule", Shape::Capsule(Vector2(20, 50), Vector2(80, 50), 8), Vector2(85, 50), Vector2(50, 60)},
       {"triangle", Shape::Polygon({{10, 10}, {90, 10}, {50, 90}}), Vector2(50, 30), Vector2(15, 80)},
       // Concave: the notch between two points of a star stays empty.
-      {"star", Shape::Polygon({{50, 95}, {60, 60}, {95, 60}, {65, 40}, {78, 5}, {50, 28}, {22, 5}, {35, 40}, {5, 60}, {40, 60}}),
+      {"star",
+       Shape::Polygon(
+           {{50, 95}, {60, 60}, {95, 60}, {65, 40}, {78, 5}, {50, 28}, {22, 5}, {35, 40}, {5, 60}, {40, 60}}),
        Vector2(50, 50), Vector2(50, 15)},
       {"rounded triangle", Shape::Polygon({{10, 10}, {90, 10}, {50, 90}}, 10), Vector2(50, 40), Vector2(11, 11)},
       {"arc", Shape::Arc(Vector2(50), 30, 8, 0, 180), Vector2(50, 80), Vector2(50, 20)},
       {"clockwise arc", Shape::Arc(Vector2(50), 30, 8, 0, -90), Vector2(50, 20), Vector2(50, 80)},
-      {"subtract", Shape::Circle(Vector2(50), 40).Subtract(Shape::Circle(Vector2(50), 10)), Vector2(50, 70), Vector2(50, 50)},
+      {"subtract", Shape::Circle(Vector2(50), 40).Subtract(Shape::Circle(Vector2(50), 10)), Vector2(50, 70),
+       Vector2(50, 50)},
       {"rotated", Shape::RoundedRect(Vector2(45, 10), Vector2(55, 90), 2).Rotated(90, Vector2(50)), Vector2(15, 50),
        Vector2(50, 15)},
   };
@@ -123,7 +128,8 @@ TEST(Raster, VerticalGradientRunsFromTopToBottom) {
   EXPECT_GT(img.GetPixel(0, 99).r, 0.98f);
   EXPECT_LT(img.GetPixel(0, 0).r, 0.02f);
   Image shape(20, 100);
-  Raster(shape).Draw(Shape::RoundedRect(Vector2(0, 0), Vector2(20, 100), 0), Raster::Fill::Vertical(Color(1, 0, 0), Color(0, 0, 1)));
+  Raster(shape).Draw(Shape::RoundedRect(Vector2(0, 0), Vector2(20, 100), 0),
+                     Raster::Fill::Vertical(Color(1, 0, 0), Color(0, 0, 1)));
   EXPECT_GT(shape.GetPixel(10, 98).r, 0.95f);
   EXPECT_GT(shape.GetPixel(10, 1).b, 0.95f);
 }

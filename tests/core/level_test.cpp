@@ -1,14 +1,14 @@
+#include "core/level.h"
 #include "coil/deform_element.h"
-#include "support/ring_fixture.h"
 #include "core/game_controller.h"
+#include "core/game_events.h"
 #include "core/gameplay_controller.h"
 #include "core/gameplay_stage_base.h"
-#include "core/game_events.h"
 #include "core/ingame_key.h"
-#include "core/level.h"
 #include "core/level_form.h"
 #include "core/levels_manager.h"
 #include "platform/physics/layer_mask.h"
+#include "support/ring_fixture.h"
 #include "support/saves_fixture.h"
 #include "support/scoped_subscription.h"
 #include "ui/game_screen.h"
@@ -28,7 +28,8 @@ class LevelTest : public test::SavesTest {
       levels->_levels.push_back(Prefab{"Level_" + std::to_string(i), [i](GameObject& root) {
                                          auto* l = root.AddComponent<Level>();
                                          l->_index = 100 + i;
-                                         auto* form = GameObject::Create("Form", root.transform())->AddComponent<LevelForm>();
+                                         auto* form =
+                                             GameObject::Create("Form", root.transform())->AddComponent<LevelForm>();
                                          l->_levelForm = form->SelfRef(form);
                                          GameObject::Create("Key", root.transform())->AddComponent<IngameKey>();
                                        }});
@@ -67,8 +68,8 @@ TEST_F(LevelTest, ChestKeyRules) {
     int level, takenAt, held;
     bool key;
   };
-  for (Case c : {Case{0, -2, 0, true}, Case{6, 5, 0, false}, Case{7, 5, 0, true}, Case{7, 5, 2, true},
-                 Case{20, 5, 3, false}}) {
+  for (Case c :
+       {Case{0, -2, 0, true}, Case{6, 5, 0, false}, Case{7, 5, 0, true}, Case{7, 5, 2, true}, Case{20, 5, 3, false}}) {
     Saves::ChestKeyLevelTaken().SetValue(c.takenAt);
     Saves::ChestKeysCount().SetValue(c.held);
     EXPECT_EQ(gc->WithChestKey(c.level), c.key) << "level " << c.level << " taken at " << c.takenAt;
@@ -177,8 +178,8 @@ TEST_F(LevelTest, StagesSwitchInListOrderAndLookupByState) {
   GameplayController* controller = nullptr;
   {
     BuildScope build;
-    for (auto [n, s] : {std::pair{"A", LevelState::Color}, std::pair{"B", LevelState::Twist},
-                        std::pair{"C", LevelState::Color}}) {
+    for (auto [n, s] :
+         {std::pair{"A", LevelState::Color}, std::pair{"B", LevelState::Twist}, std::pair{"C", LevelState::Color}}) {
       auto* st = GameObject::Create(n, root->transform())->AddComponent<RecordingStage>();
       st->_targetLevelState = s;
     }

@@ -12,7 +12,7 @@ struct NamedLayer {
   int layer;
 };
 constexpr NamedLayer NAMED_LAYERS[] = {
-    {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4},     {"UI", 5},
+    {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4},  {"UI", 5},
     {"Coil", 8},    {"TargetCoil", 9},    {"Decoration", 10},    {"Brush", 11},
 };
 }  // namespace

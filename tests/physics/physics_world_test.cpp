@@ -2,8 +2,8 @@
 
 #include "physics/ring_mesh.h"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -94,42 +94,82 @@ TEST_P(PhysicsWorldRayShape, RaycastMeetsTheSurfaceFacingTheRay) {
     EXPECT_EQ(hit->triangleIndex, -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, PhysicsWorldRayShape,
-    ::testing::Values(
-        RayShapeCase{"QuadFromAbove", [](PhysicsWorld& w) { return AddQuadAt(w, {0, 1, 0}); }, {0.3f, 5, -0.2f}, DOWN,
-                     {0.3f, 1, -0.2f}, {0, 1, 0}, 4.0f, 1e-4f, true},
-        RayShapeCase{"QuadFromBelow", [](PhysicsWorld& w) { return AddQuadAt(w, {0, 1, 0}); }, {0.3f, -3, -0.2f},
-                     {0, 1, 0}, {0.3f, 1, -0.2f}, {0, -1, 0}, 4.0f, 1e-4f, true},
-        RayShapeCase{"BoxTop",
-                     [](PhysicsWorld& w) {
-                       ColliderId id = w.CreateBox({1, 0.5f, 2});
-                       w.SetTransform(id, At({0, 1, 0}));
-                       return id;
-                     },
-                     {0.2f, 5, 0.3f}, DOWN, {0.2f, 1.5f, 0.3f}, {0, 1, 0}, 3.5f, 1e-5f, false},
-        RayShapeCase{"BoxSide",
-                     [](PhysicsWorld& w) {
-                       ColliderId id = w.CreateBox({1, 0.5f, 2});
-                       w.SetTransform(id, At({0, 1, 0}));
-                       return id;
-                     },
-                     {5, 1.2f, 0.3f}, {-1, 0, 0}, {1, 1.2f, 0.3f}, {1, 0, 0}, 4.0f, 1e-5f, false},
-        RayShapeCase{"SphereTop",
-                     [](PhysicsWorld& w) {
-                       ColliderId id = w.CreateSphere(0.5f);
-                       w.SetTransform(id, At({0, 1, 0}));
-                       return id;
-                     },
-                     {0, 5, 0}, DOWN, {0, 1.5f, 0}, {0, 1, 0}, 3.5f, 1e-5f, false},
-        RayShapeCase{"SphereSlanted",
-                     [](PhysicsWorld& w) {
-                       ColliderId id = w.CreateSphere(0.5f);
-                       w.SetTransform(id, At({0, 1, 0}));
-                       return id;
-                     },
-                     {0.3f, 5, 0}, DOWN, {0.3f, 1.4f, 0}, {0.6f, 0.8f, 0}, 3.6f, 1e-5f, false}),
-    [](const ::testing::TestParamInfo<RayShapeCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Shapes, PhysicsWorldRayShape,
+                         ::testing::Values(RayShapeCase{"QuadFromAbove",
+                                                        [](PhysicsWorld& w) {
+                                                          return AddQuadAt(w, {0, 1, 0});
+                                                        },
+                                                        {0.3f, 5, -0.2f},
+                                                        DOWN,
+                                                        {0.3f, 1, -0.2f},
+                                                        {0, 1, 0},
+                                                        4.0f,
+                                                        1e-4f,
+                                                        true},
+                                           RayShapeCase{"QuadFromBelow",
+                                                        [](PhysicsWorld& w) {
+                                                          return AddQuadAt(w, {0, 1, 0});
+                                                        },
+                                                        {0.3f, -3, -0.2f},
+                                                        {0, 1, 0},
+                                                        {0.3f, 1, -0.2f},
+                                                        {0, -1, 0},
+                                                        4.0f,
+                                                        1e-4f,
+                                                        true},
+                                           RayShapeCase{"BoxTop",
+                                                        [](PhysicsWorld& w) {
+                                                          ColliderId id = w.CreateBox({1, 0.5f, 2});
+                                                          w.SetTransform(id, At({0, 1, 0}));
+                                                          return id;
+                                                        },
+                                                        {0.2f, 5, 0.3f},
+                                                        DOWN,
+                                                        {0.2f, 1.5f, 0.3f},
+                                                        {0, 1, 0},
+                                                        3.5f,
+                                                        1e-5f,
+                                                        false},
+                                           RayShapeCase{"BoxSide",
+                                                        [](PhysicsWorld& w) {
+                                                          ColliderId id = w.CreateBox({1, 0.5f, 2});
+                                                          w.SetTransform(id, At({0, 1, 0}));
+                                                          return id;
+                                                        },
+                                                        {5, 1.2f, 0.3f},
+                                                        {-1, 0, 0},
+                                                        {1, 1.2f, 0.3f},
+                                                        {1, 0, 0},
+                                                        4.0f,
+                                                        1e-5f,
+                                                        false},
+                                           RayShapeCase{"SphereTop",
+                                                        [](PhysicsWorld& w) {
+                                                          ColliderId id = w.CreateSphere(0.5f);
+                                                          w.SetTransform(id, At({0, 1, 0}));
+                                                          return id;
+                                                        },
+                                                        {0, 5, 0},
+                                                        DOWN,
+                                                        {0, 1.5f, 0},
+                                                        {0, 1, 0},
+                                                        3.5f,
+                                                        1e-5f,
+                                                        false},
+                                           RayShapeCase{"SphereSlanted",
+                                                        [](PhysicsWorld& w) {
+                                                          ColliderId id = w.CreateSphere(0.5f);
+                                                          w.SetTransform(id, At({0, 1, 0}));
+                                                          return id;
+                                                        },
+                                                        {0.3f, 5, 0},
+                                                        DOWN,
+                                                        {0.3f, 1.4f, 0},
+                                                        {0.6f, 0.8f, 0},
+                                                        3.6f,
+                                                        1e-5f,
+                                                        false}),
+                         [](const ::testing::TestParamInfo<RayShapeCase>& info) { return info.param.name; });
 
 TEST(PhysicsWorld, RayOnARingLiesOnTheFacetItReports) {
   PhysicsWorld world;
@@ -186,18 +226,17 @@ TEST_P(PhysicsWorldRayReach, RaycastHitsOnlyWithinItsSegment) {
   EXPECT_EQ(world.RaycastAll(c.origin, c.direction, c.maxDistance).size(), c.hits ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reach, PhysicsWorldRayReach,
-    ::testing::Values(RayReachCase{"JustShort", {0, 5, 0}, DOWN, 3.99f, false},
-                      RayReachCase{"JustLongEnough", {0, 5, 0}, DOWN, 4.01f, true},
-                      RayReachCase{"Infinite", {0, 5, 0}, DOWN, INFINITY, true},
-                      RayReachCase{"LongDirection", {0, 5, 0}, {0, -10, 0}, 4.01f, true},
-                      RayReachCase{"PointingAway", {0, 5, 0}, {0, 1, 0}, INFINITY, false},
-                      RayReachCase{"ZeroDirection", {0, 5, 0}, {0, 0, 0}, INFINITY, false},
-                      RayReachCase{"ZeroDistance", {0, 5, 0}, DOWN, 0.0f, false},
-                      RayReachCase{"NegativeDistance", {0, 5, 0}, DOWN, -1.0f, false},
-                      RayReachCase{"NaNDistance", {0, 5, 0}, DOWN, NAN, false}),
-    [](const ::testing::TestParamInfo<RayReachCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Reach, PhysicsWorldRayReach,
+                         ::testing::Values(RayReachCase{"JustShort", {0, 5, 0}, DOWN, 3.99f, false},
+                                           RayReachCase{"JustLongEnough", {0, 5, 0}, DOWN, 4.01f, true},
+                                           RayReachCase{"Infinite", {0, 5, 0}, DOWN, INFINITY, true},
+                                           RayReachCase{"LongDirection", {0, 5, 0}, {0, -10, 0}, 4.01f, true},
+                                           RayReachCase{"PointingAway", {0, 5, 0}, {0, 1, 0}, INFINITY, false},
+                                           RayReachCase{"ZeroDirection", {0, 5, 0}, {0, 0, 0}, INFINITY, false},
+                                           RayReachCase{"ZeroDistance", {0, 5, 0}, DOWN, 0.0f, false},
+                                           RayReachCase{"NegativeDistance", {0, 5, 0}, DOWN, -1.0f, false},
+                                           RayReachCase{"NaNDistance", {0, 5, 0}, DOWN, NAN, false}),
+                         [](const ::testing::TestParamInfo<RayReachCase>& info) { return info.param.name; });
 
 TEST(PhysicsWorld, InfiniteRayFindsAFarColliderAtTheRightDistance) {
   PhysicsWorld world;
@@ -278,16 +317,15 @@ TEST_P(PhysicsWorldLayers, QueriesSeeOnlyCollidersOnTheirMask) {
 
 INSTANTIATE_TEST_SUITE_P(
     Masks, PhysicsWorldLayers,
-    ::testing::Values(
-        LayerCase{"DefaultOnDefaultRays", 0, LayerMask::DEFAULT_RAYCAST_LAYERS, true},
-        LayerCase{"IgnoreRaycastOnDefaultRays", 2, LayerMask::DEFAULT_RAYCAST_LAYERS, false},
-        LayerCase{"IgnoreRaycastOnAllLayers", 2, LayerMask::ALL_LAYERS, true},
-        LayerCase{"CoilOnCoil", 8, LayerMask::GetMask({"Coil"}), true},
-        LayerCase{"CoilOnTargetCoil", 8, LayerMask::GetMask({"TargetCoil"}), false},
-        LayerCase{"CoilOnCoilAndBrush", 8, LayerMask::GetMask({"Brush", "Coil"}), true},
-        LayerCase{"TopBitOnItsOwnMask", 31, LayerMask(1u << 31), true},
-        LayerCase{"TopBitOnOthers", 31, LayerMask(~(1u << 31)), false},
-        LayerCase{"AnyOnEmptyMask", 0, LayerMask(0u), false}),
+    ::testing::Values(LayerCase{"DefaultOnDefaultRays", 0, LayerMask::DEFAULT_RAYCAST_LAYERS, true},
+                      LayerCase{"IgnoreRaycastOnDefaultRays", 2, LayerMask::DEFAULT_RAYCAST_LAYERS, false},
+                      LayerCase{"IgnoreRaycastOnAllLayers", 2, LayerMask::ALL_LAYERS, true},
+                      LayerCase{"CoilOnCoil", 8, LayerMask::GetMask({"Coil"}), true},
+                      LayerCase{"CoilOnTargetCoil", 8, LayerMask::GetMask({"TargetCoil"}), false},
+                      LayerCase{"CoilOnCoilAndBrush", 8, LayerMask::GetMask({"Brush", "Coil"}), true},
+                      LayerCase{"TopBitOnItsOwnMask", 31, LayerMask(1u << 31), true},
+                      LayerCase{"TopBitOnOthers", 31, LayerMask(~(1u << 31)), false},
+                      LayerCase{"AnyOnEmptyMask", 0, LayerMask(0u), false}),
     [](const ::testing::TestParamInfo<LayerCase>& info) { return info.param.name; });
 
 TEST(PhysicsWorld, SphereQueriesSeeIgnoreRaycastByDefault) {
@@ -356,12 +394,32 @@ TEST_P(PhysicsWorldClearance, OverlapSphereJustShortMissesAndJustLongFinds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, PhysicsWorldClearance,
-    ::testing::Values(
-        ClearanceCase{"QuadFace", [](PhysicsWorld& w) { return AddQuadAt(w, {0, 0, 0}); }, {0.2f, 0.1f, 0.3f}, 0.1f},
-        ClearanceCase{"QuadEdge", [](PhysicsWorld& w) { return AddQuadAt(w, {0, 0, 0}); }, {1.06f, 0, 0.3f}, 0.06f},
-        ClearanceCase{"RingOutside", [](PhysicsWorld& w) { return AddRingAt(w, {0, 0, 0}); }, {0, 0.6f, 0}, 0.075f},
-        ClearanceCase{"BoxFace", [](PhysicsWorld& w) { return w.CreateBox({0.5f, 0.5f, 0.5f}); }, {0.8f, 0, 0}, 0.3f},
-        ClearanceCase{"SphereSurface", [](PhysicsWorld& w) { return w.CreateSphere(0.5f); }, {0, 1.0f, 0}, 0.5f}),
+    ::testing::Values(ClearanceCase{"QuadFace",
+                                    [](PhysicsWorld& w) {
+                                      return AddQuadAt(w, {0, 0, 0});
+                                    },
+                                    {0.2f, 0.1f, 0.3f},
+                                    0.1f},
+                      ClearanceCase{"QuadEdge",
+                                    [](PhysicsWorld& w) {
+                                      return AddQuadAt(w, {0, 0, 0});
+                                    },
+                                    {1.06f, 0, 0.3f},
+                                    0.06f},
+                      ClearanceCase{"RingOutside",
+                                    [](PhysicsWorld& w) {
+                                      return AddRingAt(w, {0, 0, 0});
+                                    },
+                                    {0, 0.6f, 0},
+                                    0.075f},
+                      ClearanceCase{"BoxFace",
+                                    [](PhysicsWorld& w) {
+                                      return w.CreateBox({0.5f, 0.5f, 0.5f});
+                                    },
+                                    {0.8f, 0, 0},
+                                    0.3f},
+                      ClearanceCase{
+                          "SphereSurface", [](PhysicsWorld& w) { return w.CreateSphere(0.5f); }, {0, 1.0f, 0}, 0.5f}),
     [](const ::testing::TestParamInfo<ClearanceCase>& info) { return info.param.name; });
 
 TEST(PhysicsWorld, ZeroRadiusFindsSolidsAroundThePointButNotSurfacesAway) {
@@ -456,15 +514,15 @@ TEST_P(PhysicsWorldScaledMesh, RaycastMeetsTheScaledSurfaceWithItsTrueNormal) {
   ExpectNear(hit->normal, normal, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scales, PhysicsWorldScaledMesh,
-    ::testing::Values(
-        ScaledMeshCase{"Identity", Matrix4x4(1.0f)},
-        ScaledMeshCase{"StretchedX", glm::scale(Matrix4x4(1.0f), Vector3(2, 1, 1))},
-        ScaledMeshCase{"SquashedY", glm::scale(At({0, 1, 0}), Vector3(1, 0.5f, 3))},
-        ScaledMeshCase{"Mirrored", glm::scale(At({1, 0, 0}), Vector3(-1, 1, 1))},
-        ScaledMeshCase{"TurnedAndStretched", glm::scale(Turned({1, 2, 3}, 0.35f, {1, 0, 1}), Vector3(2, 0.75f, 1.5f))}),
-    [](const ::testing::TestParamInfo<ScaledMeshCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Scales, PhysicsWorldScaledMesh,
+                         ::testing::Values(ScaledMeshCase{"Identity", Matrix4x4(1.0f)},
+                                           ScaledMeshCase{"StretchedX", glm::scale(Matrix4x4(1.0f), Vector3(2, 1, 1))},
+                                           ScaledMeshCase{"SquashedY", glm::scale(At({0, 1, 0}), Vector3(1, 0.5f, 3))},
+                                           ScaledMeshCase{"Mirrored", glm::scale(At({1, 0, 0}), Vector3(-1, 1, 1))},
+                                           ScaledMeshCase{"TurnedAndStretched",
+                                                          glm::scale(Turned({1, 2, 3}, 0.35f, {1, 0, 1}),
+                                                                     Vector3(2, 0.75f, 1.5f))}),
+                         [](const ::testing::TestParamInfo<ScaledMeshCase>& info) { return info.param.name; });
 
 TEST(PhysicsWorld, ScaledRingAndScaledSolidsGrowWithTheirScale) {
   PhysicsWorld world;
@@ -554,11 +612,11 @@ TEST_P(PhysicsWorldBadMesh, UnusableMeshGivesAColliderThatNothingMeets) {
   EXPECT_TRUE(world.Raycast({0.1f, 5, 0.1f}, DOWN).has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Data, PhysicsWorldBadMesh,
-    ::testing::Values(BadMeshCase{"Empty", {}, {}}, BadMeshCase{"NoWholeTriangle", MakeQuad().vertices, {0, 1}},
-                      BadMeshCase{"IndexPastVertices", MakeQuad().vertices, {0, 2, 1, 0, 3, 4}}),
-    [](const ::testing::TestParamInfo<BadMeshCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Data, PhysicsWorldBadMesh,
+                         ::testing::Values(BadMeshCase{"Empty", {}, {}},
+                                           BadMeshCase{"NoWholeTriangle", MakeQuad().vertices, {0, 1}},
+                                           BadMeshCase{"IndexPastVertices", MakeQuad().vertices, {0, 2, 1, 0, 3, 4}}),
+                         [](const ::testing::TestParamInfo<BadMeshCase>& info) { return info.param.name; });
 
 TEST(PhysicsWorld, TrailingIndicesOfAnUnfinishedTriangleAreIgnored) {
   PhysicsWorld world;

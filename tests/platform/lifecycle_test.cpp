@@ -66,9 +66,9 @@ TEST_F(Lifecycle, OrderFromCreationToDestruction) {
   Destroy(root);
   EXPECT_TRUE(g_calls.empty()) << "destruction waits for the end of the frame";
   Step();
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"parent.Update", "child.Update", "parent.LateUpdate",
-                                               "child.LateUpdate", "parent.OnDisable", "child.OnDisable",
-                                               "child.OnDestroy", "parent.OnDestroy"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"parent.Update", "child.Update", "parent.LateUpdate", "child.LateUpdate",
+                                      "parent.OnDisable", "child.OnDisable", "child.OnDestroy", "parent.OnDestroy"}));
 }
 
 TEST_F(Lifecycle, DeactivatingAParentDisablesTheSubtreeAndInactiveObjectsDoNotWake) {

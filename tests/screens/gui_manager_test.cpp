@@ -1,5 +1,5 @@
-#include "support/engine_fixture.h"
 #include "ui/gui_manager.h"
+#include "support/engine_fixture.h"
 
 #include <string>
 #include <vector>

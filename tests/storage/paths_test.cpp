@@ -27,14 +27,14 @@ TEST_P(PathsDefaultDataDir, FollowsTheEnvironment) {
   EXPECT_EQ(Paths::DefaultDataDir(), std::filesystem::path(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Env, PathsDefaultDataDir,
-    ::testing::Values(DataDirCase{"Xdg", "/srv/xdg", "/home/p", "/srv/xdg/spoolwright"},
-                      DataDirCase{"RelativeXdgIgnored", "rel/xdg", "/home/p", "/home/p/.local/share/spoolwright"},
-                      DataDirCase{"EmptyXdg", "", "/home/p", "/home/p/.local/share/spoolwright"},
-                      DataDirCase{"NoXdg", nullptr, "/home/p", "/home/p/.local/share/spoolwright"},
-                      DataDirCase{"Nothing", nullptr, nullptr, "spoolwright-data"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Env, PathsDefaultDataDir,
+                         ::testing::Values(DataDirCase{"Xdg", "/srv/xdg", "/home/p", "/srv/xdg/spoolwright"},
+                                           DataDirCase{"RelativeXdgIgnored", "rel/xdg", "/home/p",
+                                                       "/home/p/.local/share/spoolwright"},
+                                           DataDirCase{"EmptyXdg", "", "/home/p", "/home/p/.local/share/spoolwright"},
+                                           DataDirCase{"NoXdg", nullptr, "/home/p", "/home/p/.local/share/spoolwright"},
+                                           DataDirCase{"Nothing", nullptr, nullptr, "spoolwright-data"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Paths, DataDirIsCreatedOnFirstUse) {
   test::TempDir tmp;
@@ -81,8 +81,8 @@ TEST_P(PathsResourceName, ThatCouldLeaveTheFolderIsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Names, PathsResourceName,
                          ::testing::Values("../secret", "..", ".", "", "sub/inner", "sub\\inner", "/etc/passwd",
-                                           "sub/../../secret", ".hidden", "a..b",
-                                           std::string("secret\0.x", 9), "sp ace", "~"));
+                                           "sub/../../secret", ".hidden", "a..b", std::string("secret\0.x", 9),
+                                           "sp ace", "~"));
 
 TEST(Paths, PlainNamesAreTaken) {
   for (const char* name : {"targets_storage", "shop_items_storage", "v2.backup", "Level-10"})

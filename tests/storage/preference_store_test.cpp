@@ -21,7 +21,8 @@ struct SqliteStoreFactory {
   std::unique_ptr<PreferenceStore> Open() { return OpenPreferenceStore(dir.Path()); }
 };
 
-template <class Factory> class PreferenceStoreContract : public ::testing::Test {
+template <class Factory>
+class PreferenceStoreContract : public ::testing::Test {
  protected:
   Factory factory;
   std::unique_ptr<PreferenceStore> store = factory.Open();
@@ -40,7 +41,8 @@ TYPED_TEST(PreferenceStoreContract, AbsentKeysAnswerTheCallersDefault) {
 
 TYPED_TEST(PreferenceStoreContract, EachTypeReadsBackExactly) {
   PreferenceStore& s = *this->store;
-  const std::int32_t ints[] = {0, -2, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+  const std::int32_t ints[] = {0, -2, std::numeric_limits<std::int32_t>::min(),
+                               std::numeric_limits<std::int32_t>::max()};
   const float floats[] = {0.1f, -3.5e-20f, std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()};
   const std::string texts[] = {"", "gift_item_7", std::string("a\0b", 3), "\xc3\xa9t\xc3\xa9 \xf0\x9f\xa7\xb5"};
   for (std::int32_t v : ints) {

@@ -106,17 +106,16 @@ std::vector<std::uint8_t> Truncated() {
   return bytes;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Damage, RecordSerializerDamaged,
-    ::testing::Values(
-        DamagedCase{"Empty", {}}, DamagedCase{"Truncated", Truncated()},
-        DamagedCase{"Garbage", std::vector<std::uint8_t>(64, 0xFF)},
-        DamagedCase{"UntypedMap", Cbor({{"level", 3}})},
-        DamagedCase{"TypeNotText", Cbor({{"type", 5}, {"data", {{"level", 3}}}})},
-        DamagedCase{"NoData", Cbor({{"type", "Sample"}})},
-        DamagedCase{"DataOfWrongShape", Cbor({{"type", "Sample"}, {"data", {{"level", "three"}}}})},
-        DamagedCase{"BareArray", Cbor(nlohmann::json::array({1, 2, 3}))}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Damage, RecordSerializerDamaged,
+                         ::testing::Values(DamagedCase{"Empty", {}}, DamagedCase{"Truncated", Truncated()},
+                                           DamagedCase{"Garbage", std::vector<std::uint8_t>(64, 0xFF)},
+                                           DamagedCase{"UntypedMap", Cbor({{"level", 3}})},
+                                           DamagedCase{"TypeNotText", Cbor({{"type", 5}, {"data", {{"level", 3}}}})},
+                                           DamagedCase{"NoData", Cbor({{"type", "Sample"}})},
+                                           DamagedCase{"DataOfWrongShape",
+                                                       Cbor({{"type", "Sample"}, {"data", {{"level", "three"}}}})},
+                                           DamagedCase{"BareArray", Cbor(nlohmann::json::array({1, 2, 3}))}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // An older writer overwrote files in place without truncating: a short record over a long one
 // left the long one's tail behind. Reading stops after the first item.
@@ -134,7 +133,8 @@ TEST(RecordSerializer, BytesAfterTheFirstRecordAreIgnored) {
 
 // Runs body with writes to regular files capped at limit bytes, the way a full disk fails them
 // part way through.
-template <class F> void WithFileSizeLimit(rlim_t limit, F&& body) {
+template <class F>
+void WithFileSizeLimit(rlim_t limit, F&& body) {
   rlimit old{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
   auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);

@@ -77,8 +77,8 @@ void WriteStoreWithManyPages(const std::filesystem::path& file) {
 void WriteForeignDatabase(const std::filesystem::path& file) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, score REAL); INSERT INTO prefs VALUES ('x', 1);",
-                         nullptr, nullptr, nullptr),
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, score REAL); INSERT INTO prefs VALUES ('x', 1);", nullptr,
+                         nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
 }
@@ -121,14 +121,16 @@ TEST_P(SqliteDamagedFile, IsSetAsideWithOneErrorAndTheStoreStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, SqliteDamagedFile,
-    ::testing::Values(
-        DamageCase{"NotADatabase",
-                   [](const auto& f) { test::WriteAll(f, std::string("this was never a database\n")); }, true},
-        DamageCase{"HeaderThenGarbage",
-                   [](const auto& f) { test::WriteAll(f, std::string("SQLite format 3\0", 16) + std::string(5000, '\x7f')); },
-                   false},
-        DamageCase{"StampedPages", WriteStoreWithManyPages, false},
-        DamageCase{"ForeignTable", WriteForeignDatabase, false}),
+    ::testing::Values(DamageCase{"NotADatabase",
+                                 [](const auto& f) { test::WriteAll(f, std::string("this was never a database\n")); },
+                                 true},
+                      DamageCase{"HeaderThenGarbage",
+                                 [](const auto& f) {
+                                   test::WriteAll(f, std::string("SQLite format 3\0", 16) + std::string(5000, '\x7f'));
+                                 },
+                                 false},
+                      DamageCase{"StampedPages", WriteStoreWithManyPages, false},
+                      DamageCase{"ForeignTable", WriteForeignDatabase, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqlitePreferenceStore, AnUnusableLocationKeepsEntriesInMemoryForTheRun) {

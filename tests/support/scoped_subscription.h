@@ -4,7 +4,8 @@
 
 namespace sw::test {
 
-template <class... Args> class ScopedSubscription {
+template <class... Args>
+class ScopedSubscription {
  public:
   ScopedSubscription(Event<Args...>& event, typename Event<Args...>::Handler handler)
       : event_(event), id_(event.Subscribe(std::move(handler))) {}

@@ -21,12 +21,12 @@ struct ScalerCase {
 TEST_F(CanvasTest, Canvas_ScalerMatchesWidthOnPhonesAndHeightOnTablets) {
   const float HALF_WAY = std::sqrt(1536.0f / 1440 * 0.8f);
   const ScalerCase cases[] = {
-      {1080, 1920, -1, 0.75f, {1440, 2560}},                   // 9:16
-      {1080, 2340, -1, 0.75f, {1440, 3120}},                   // 9:19.5: taller canvas, same width
-      {1080, 2520, -1, 0.75f, {1440, 3360}},                   // 9:21
-      {1536, 2048, -1, 0.8f, {1920, 2560}},                    // 3:4: height matched so everything fits
-      {1440, 2560, -1, 1.0f, {1440, 2560}},                    // the reference itself
-      {1536, 2048, 0, 1536.0f / 1440, {1440, 1920}},           // forced to width
+      {1080, 1920, -1, 0.75f, {1440, 2560}},                             // 9:16
+      {1080, 2340, -1, 0.75f, {1440, 3120}},                             // 9:19.5: taller canvas, same width
+      {1080, 2520, -1, 0.75f, {1440, 3360}},                             // 9:21
+      {1536, 2048, -1, 0.8f, {1920, 2560}},                              // 3:4: height matched so everything fits
+      {1440, 2560, -1, 1.0f, {1440, 2560}},                              // the reference itself
+      {1536, 2048, 0, 1536.0f / 1440, {1440, 1920}},                     // forced to width
       {1080, 2340, 1, 2340.0f / 2560, {1080 / (2340.0f / 2560), 2560}},  // forced to height
       {1536, 2048, 0.5f, HALF_WAY, {1536 / HALF_WAY, 2048 / HALF_WAY}},  // the geometric mean of both
   };

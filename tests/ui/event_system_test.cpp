@@ -26,10 +26,10 @@ TEST_F(EventSystemTest, EventSystem_RaycastPicksTheTopmostTarget) {
   UIImage* popupChild = Image(popup->transform(), "PopupChild", {0, 0, 50, 50});
 
   EXPECT_EQ(EventSystem::RaycastTop(Px({50, 50})), back);
-  EXPECT_EQ(EventSystem::RaycastTop(Px({150, 150})), front);      // later sibling over earlier
-  EXPECT_EQ(EventSystem::RaycastTop(Px({450, 450})), popup);      // higher canvas over both
+  EXPECT_EQ(EventSystem::RaycastTop(Px({150, 150})), front);       // later sibling over earlier
+  EXPECT_EQ(EventSystem::RaycastTop(Px({450, 450})), popup);       // higher canvas over both
   EXPECT_EQ(EventSystem::RaycastTop(Px({310, 310})), popupChild);  // child over its parent
-  EXPECT_EQ(EventSystem::RaycastTop(Px({1500, 50})), nullptr);    // off the canvas
+  EXPECT_EQ(EventSystem::RaycastTop(Px({1500, 50})), nullptr);     // off the canvas
 }
 
 TEST_F(EventSystemTest, EventSystem_RaycastSkipsWhatCannotBeHit) {
@@ -42,8 +42,12 @@ TEST_F(EventSystemTest, EventSystem_RaycastSkipsWhatCannotBeHit) {
       {"inactive parent", [](UIImage& g) { g.transform()->parent()->gameObject()->SetActive(false); }},
       {"disabled graphic", [](UIImage& g) { g.SetEnabled(false); }},
       {"not a raycast target", [](UIImage& g) { g.raycastTarget = false; }},
-      {"group lets touches through", [](UIImage& g) { g.gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; }},
-      {"squashed to nothing", [](UIImage& g) { g.transform()->SetLocalScale({0, 0, 1}); }},
+      {"group lets touches through",
+       [](UIImage& g) { g.gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; }},
+      {"squashed to nothing",
+       [](UIImage& g) {
+         g.transform()->SetLocalScale({0, 0, 1});
+       }},
   };
   UIImage* back = Image("Back", {0, 0, 1440, 2560});
   for (const Case& c : cases) {
@@ -120,9 +124,9 @@ TEST_F(EventSystemTest, EventSystem_ASecondFingerIsIgnored) {
   auto* rb = b->gameObject()->AddComponent<PointerRecorder>();
 
   Down({100, 100}, 1);
-  Down({700, 100}, 2);   // must not press B
-  Move({800, 200}, 2);   // nor drag anything
-  Up({100, 100}, 2);     // nor end or click the first finger's press
+  Down({700, 100}, 2);  // must not press B
+  Move({800, 200}, 2);  // nor drag anything
+  Up({100, 100}, 2);    // nor end or click the first finger's press
   EXPECT_THAT(rb->Names(), IsEmpty());
   EXPECT_THAT(ra->Names(), ElementsAre("down"));
   EXPECT_TRUE(EventSystem::AnyPointerDown());
@@ -151,7 +155,8 @@ TEST_F(EventSystemTest, EventSystem_CancelAndReleaseAllLetGoWithoutAClick) {
     std::function<void()> letGo;
   };
   const Case cases[] = {
-      {"cancel", [this] {
+      {"cancel",
+       [this] {
          Send(PointerAction::Cancel, {100, 100});
          Step();
        }},

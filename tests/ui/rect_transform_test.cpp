@@ -66,7 +66,11 @@ TEST_F(RectTransformTest, RectTransform_PlacesByAnchorsPivotPositionAndSize) {
          r.SetSizeDelta({0, 300});
        },
        {360, 1130, 720, 300}},
-      {"placed at the bottom-right", [](RectTransform& r) { r.Place({1, 0}, {300, 100}, {-20, 30}); }, {1120, 30, 300, 100}},
+      {"placed at the bottom-right",
+       [](RectTransform& r) {
+         r.Place({1, 0}, {300, 100}, {-20, 30});
+       },
+       {1120, 30, 300, 100}},
       {"scaled around its pivot",
        [](RectTransform& r) {
          r.Place({0, 0}, {400, 200}, {100, 100});
@@ -85,7 +89,8 @@ TEST_F(RectTransformTest, RectTransform_PlacesByAnchorsPivotPositionAndSize) {
     GameObject* go = CreateUIObject(c.name, canvas->transform());
     c.setup(*RT(go));
     EXPECT_TRUE(RectNear(RT(go)->CanvasRect(), c.canvasRect));
-    const Rect px{c.canvasRect.x * SCALE, c.canvasRect.y * SCALE, c.canvasRect.width * SCALE, c.canvasRect.height * SCALE};
+    const Rect px{c.canvasRect.x * SCALE, c.canvasRect.y * SCALE, c.canvasRect.width * SCALE,
+                  c.canvasRect.height * SCALE};
     EXPECT_TRUE(RectNear(RT(go)->ScreenRect(), px));
   }
 }

@@ -14,8 +14,7 @@ using namespace sw::test;
 namespace {
 
 std::shared_ptr<Font> ShippedFont() {
-  static std::shared_ptr<Font> font =
-      Font::LoadFile(std::string(SPOOLWRIGHT_ASSETS_DIR) + "/fonts/Quicksand-Bold.ttf");
+  static std::shared_ptr<Font> font = Font::LoadFile(std::string(SPOOLWRIGHT_ASSETS_DIR) + "/fonts/Quicksand-Bold.ttf");
   return font;
 }
 

@@ -77,7 +77,7 @@ TEST_F(UIRendererTest, UIRenderer_DrawsCanvasesBySortingOrderThenDepthFirst) {
   Image("Sibling", {300, 0, 10, 10});
   UIRenderer::Build(1080, 1920);
   ASSERT_EQ(UIRenderer::Vertices().size(), 16u);
-  EXPECT_TRUE(RectNear(BoundsOf(0, 4), {75, 0, 75, 75}));      // Parent
+  EXPECT_TRUE(RectNear(BoundsOf(0, 4), {75, 0, 75, 75}));        // Parent
   EXPECT_TRUE(RectNear(BoundsOf(4, 4), {75, 0, 37.5f, 37.5f}));  // its child, over it
   EXPECT_TRUE(RectNear(BoundsOf(8, 4), {225, 0, 7.5f, 7.5f}));   // the later sibling
   EXPECT_TRUE(RectNear(BoundsOf(12, 4), {0, 0, 7.5f, 7.5f}));    // the higher canvas, last

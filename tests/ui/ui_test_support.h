@@ -90,7 +90,9 @@ class UITest : public EngineTest {
   /// Canvas units to screen pixels on this screen.
   static Vector2 Px(Vector2 canvasPoint) { return canvasPoint * SCALE; }
 
-  void Send(PointerAction action, Vector2 canvasPoint, int id = 0) { EventSystem::Enqueue({action, id, Px(canvasPoint)}); }
+  void Send(PointerAction action, Vector2 canvasPoint, int id = 0) {
+    EventSystem::Enqueue({action, id, Px(canvasPoint)});
+  }
   void Down(Vector2 p, int id = 0) {
     Send(PointerAction::Down, p, id);
     Step();

@@ -21,7 +21,8 @@ int PeakCoverage(const Font& font, const Font::Glyph& g) {
   int peak = 0;
   for (int y = g.atlasY; y < g.atlasY + g.atlasH; ++y)
     for (int x = g.atlasX; x < g.atlasX + g.atlasW; ++x)
-      peak = std::max(peak, static_cast<int>(font.atlas().rgba[(static_cast<std::size_t>(y) * font.atlas().width + x) * 4 + 3]));
+      peak = std::max(
+          peak, static_cast<int>(font.atlas().rgba[(static_cast<std::size_t>(y) * font.atlas().width + x) * 4 + 3]));
   return peak;
 }
 

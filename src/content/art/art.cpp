@@ -81,8 +81,8 @@ Shape RestartShape(const Grid& g) {
   float a = start * Mathf::Deg2Rad;
   Vector2 along(std::sin(a), -std::cos(a));  // clockwise tangent: the way the arrow runs
   Vector2 out(std::cos(a), std::sin(a));
-  Shape head = Shape::Polygon({at + along * g.U(20), at - along * g.U(6) + out * g.U(20), at - along * g.U(6) - out * g.U(20)},
-                              g.U(4));
+  Shape head = Shape::Polygon(
+      {at + along * g.U(20), at - along * g.U(6) + out * g.U(20), at - along * g.U(6) - out * g.U(20)}, g.U(4));
   return arc.Union(head);
 }
 
@@ -97,7 +97,8 @@ Shape ShopShape(const Grid& g) {
 Shape GalleryShape(const Grid& g) {
   Shape outer = Shape::RoundedRect(g.P(6, 14), g.P(94, 86), g.U(13));
   Shape inner = Shape::RoundedRect(g.P(18, 26), g.P(82, 74), g.U(4));
-  Shape hills = Shape::Polygon({g.P(8, 16), g.P(40, 58), g.P(54, 42), g.P(64, 50), g.P(92, 16)}, g.U(4)).Intersect(inner);
+  Shape hills =
+      Shape::Polygon({g.P(8, 16), g.P(40, 58), g.P(54, 42), g.P(64, 50), g.P(92, 16)}, g.U(4)).Intersect(inner);
   Shape sun = Shape::Circle(g.P(67, 63), g.U(6));
   return outer.Subtract(inner).Union(hills).Union(sun);
 }
@@ -143,7 +144,8 @@ Shape KeyHole(const Grid& g) { return Shape::Circle(g.P(27, 50), g.U(8)).Rotated
 Shape KeyShape(const Grid& g) {
   Shape head = Shape::Circle(g.P(27, 50), g.U(21)).Subtract(Shape::Circle(g.P(27, 50), g.U(8)));
   Shape shaft = Shape::RoundedRect(g.P(40, 43.5f), g.P(95, 56.5f), g.U(5));
-  Shape teeth = Shape::RoundedRect(g.P(69, 29), g.P(78, 50), g.U(3)).Union(Shape::RoundedRect(g.P(84, 34), g.P(93, 50), g.U(3)));
+  Shape teeth =
+      Shape::RoundedRect(g.P(69, 29), g.P(78, 50), g.U(3)).Union(Shape::RoundedRect(g.P(84, 34), g.P(93, 50), g.U(3)));
   return head.SmoothUnion(shaft, g.U(3)).Union(teeth).Rotated(KEY_ANGLE, g.P(57, 46));
 }
 
@@ -182,7 +184,8 @@ Shape SoundOffShape(const Grid& g) {
 }
 
 Shape VibrationShape(const Grid& g) {
-  Shape phone = Shape::RoundedRect(g.P(31, 8), g.P(69, 92), g.U(10)).Subtract(Shape::RoundedRect(g.P(39, 22), g.P(61, 76), g.U(3)));
+  Shape phone = Shape::RoundedRect(g.P(31, 8), g.P(69, 92), g.U(10))
+                    .Subtract(Shape::RoundedRect(g.P(39, 22), g.P(61, 76), g.U(3)));
   Shape button = Shape::Circle(g.P(50, 15), g.U(3));
   phone = phone.Subtract(button);
   std::vector<Vector2> zig = {{20, 28}, {11, 39}, {20, 50}, {11, 61}, {20, 72}};
@@ -201,8 +204,10 @@ Shape GiftShape(const Grid& g) {
                          Shape::RoundedRect(g.P(57.5f, 0), g.P(61.5f, 70), g.U(1)),
                          Shape::RoundedRect(g.P(0, 48.5f), g.P(100, 52), g.U(1))});
   // Two loops leaning out from the knot, each with a small opening.
-  Shape bow = Shape::Capsule(g.P(46, 72), g.P(30, 84), g.U(9.5f)).Union(Shape::Capsule(g.P(54, 72), g.P(70, 84), g.U(9.5f)));
-  bow = bow.Subtract(Shape::Capsule(g.P(40, 77), g.P(32, 82), g.U(3.2f))).Subtract(Shape::Capsule(g.P(60, 77), g.P(68, 82), g.U(3.2f)));
+  Shape bow =
+      Shape::Capsule(g.P(46, 72), g.P(30, 84), g.U(9.5f)).Union(Shape::Capsule(g.P(54, 72), g.P(70, 84), g.U(9.5f)));
+  bow = bow.Subtract(Shape::Capsule(g.P(40, 77), g.P(32, 82), g.U(3.2f)))
+            .Subtract(Shape::Capsule(g.P(60, 77), g.P(68, 82), g.U(3.2f)));
   bow = bow.Subtract(Shape::RoundedRect(g.P(0, 0), g.P(100, 70), g.U(0)));
   Shape knot = Shape::RoundedRect(g.P(43, 66), g.P(57, 80), g.U(5));
   return box.Union(lid).Subtract(gaps).Union(bow).Union(knot);
@@ -210,54 +215,35 @@ Shape GiftShape(const Grid& g) {
 
 Shape IconShape(IconId id, const Grid& g) {
   switch (id) {
-    case IconId::Play:
-      return Shape::Polygon({g.P(31, 14), g.P(89, 50), g.P(31, 86)}, g.U(10));
-    case IconId::Settings:
-      return GearShape(g);
-    case IconId::Home:
-      return HomeShape(g);
-    case IconId::Restart:
-      return RestartShape(g);
-    case IconId::Shop:
-      return ShopShape(g);
-    case IconId::Gallery:
-      return GalleryShape(g);
-    case IconId::Close:
-      return CloseShape(g);
-    case IconId::Check:
-      return CheckShape(g);
-    case IconId::Hand:
-      return HandShape(g);
-    case IconId::Tap:
-      return Shape::Circle(g.P(50, 50), g.U(14));
-    case IconId::Star:
-      return StarShape(g);
-    case IconId::Key:
-      return KeyShape(g);
+    case IconId::Play: return Shape::Polygon({g.P(31, 14), g.P(89, 50), g.P(31, 86)}, g.U(10));
+    case IconId::Settings: return GearShape(g);
+    case IconId::Home: return HomeShape(g);
+    case IconId::Restart: return RestartShape(g);
+    case IconId::Shop: return ShopShape(g);
+    case IconId::Gallery: return GalleryShape(g);
+    case IconId::Close: return CloseShape(g);
+    case IconId::Check: return CheckShape(g);
+    case IconId::Hand: return HandShape(g);
+    case IconId::Tap: return Shape::Circle(g.P(50, 50), g.U(14));
+    case IconId::Star: return StarShape(g);
+    case IconId::Key: return KeyShape(g);
     case IconId::Coin: {
       Shape groove = Shape::Ring(g.P(50, 50), g.U(31), g.U(35));
       Shape star = Shape::Polygon(StarPoints(g.P(50, 49), g.U(19), 0.5f), g.U(2.5f));
       return CoinShape(g).Subtract(groove).Subtract(star);
     }
-    case IconId::Lock:
-      return LockBody(g).Union(LockShackle(g)).Subtract(LockKeyhole(g));
+    case IconId::Lock: return LockBody(g).Union(LockShackle(g)).Subtract(LockKeyhole(g));
     case IconId::ArrowLeft: {
       Grid m = g;
       m.mirror = true;
       return ArrowShape(m);
     }
-    case IconId::ArrowRight:
-      return ArrowShape(g);
-    case IconId::SoundOn:
-      return SoundOnShape(g);
-    case IconId::SoundOff:
-      return SoundOffShape(g);
-    case IconId::Vibration:
-      return VibrationShape(g);
-    case IconId::Gift:
-      return GiftShape(g);
-    case IconId::Count:
-      break;
+    case IconId::ArrowRight: return ArrowShape(g);
+    case IconId::SoundOn: return SoundOnShape(g);
+    case IconId::SoundOff: return SoundOffShape(g);
+    case IconId::Vibration: return VibrationShape(g);
+    case IconId::Gift: return GiftShape(g);
+    case IconId::Count: break;
   }
   return {};
 }
@@ -304,8 +290,8 @@ void SetBorders(SlicedImage& out, int side, int lip, int topPad, float radius, c
 
 std::string_view Art::IconName(IconId id) {
   static constexpr std::array<std::string_view, ICON_COUNT> NAMES = {
-      "Play", "Settings", "Home",      "Restart",    "Shop",    "Gallery",  "Close",     "Check", "Hand", "Tap",
-      "Star", "Key",      "Coin",      "Lock",       "ArrowLeft", "ArrowRight", "SoundOn", "SoundOff", "Vibration", "Gift"};
+      "Play", "Settings", "Home", "Restart", "Shop",      "Gallery",    "Close",   "Check",    "Hand",      "Tap",
+      "Star", "Key",      "Coin", "Lock",    "ArrowLeft", "ArrowRight", "SoundOn", "SoundOff", "Vibration", "Gift"};
   int i = static_cast<int>(id);
   return i >= 0 && i < ICON_COUNT ? NAMES[static_cast<std::size_t>(i)] : std::string_view("?");
 }
@@ -331,7 +317,8 @@ SlicedImage Art::RoundedButton(int width, int height, float radius, const Color&
   // Gloss in the upper half: inset by half the radius so its own corners stay inside the slice
   // borders and the stretched middle is identical column to column.
   float glossH = faceH * 0.36f;
-  Vector2 glossMin(faceMin.x + rad * 0.5f, faceMax.y - faceH * 0.08f - glossH), glossMax(faceMax.x - rad * 0.5f, faceMax.y - faceH * 0.08f);
+  Vector2 glossMin(faceMin.x + rad * 0.5f, faceMax.y - faceH * 0.08f - glossH),
+      glossMax(faceMax.x - rad * 0.5f, faceMax.y - faceH * 0.08f);
   r.Draw(Shape::RoundedRect(glossMin, glossMax, std::min(glossH * 0.5f, rad * 0.5f)),
          Raster::Fill::Vertical(Color(1, 1, 1, 0.28f), Color(1, 1, 1, 0.04f)));
   r.BleedColors();
@@ -479,8 +466,7 @@ Image Art::ColorIcon(IconId id, int size) {
       r.BleedColors();
       return img;
     }
-    default:
-      return Icon(id, size);
+    default: return Icon(id, size);
   }
 }
 

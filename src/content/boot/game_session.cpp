@@ -6,19 +6,19 @@
 #include "platform/components/renderers.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/services/services.h"
 #include "platform/storage/memory_preference_store.h"
 #include "platform/storage/paths.h"
 #include "platform/storage/preference_store.h"
+#include "platform/text/font.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_renderer.h"
-#include "platform/text/font.h"
-#include "platform/services/services.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <cstdlib>
 
 namespace sw {
 
@@ -29,7 +29,8 @@ std::filesystem::path ResourcesDir() {
   return SPOOLWRIGHT_ASSETS_DIR;
 }
 
-template <class T> bool ParseNumber(const std::string& s, T& out) {
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
   const char* end = s.data() + s.size();
   auto r = std::from_chars(s.data(), end, out);
   return r.ec == std::errc() && r.ptr == end;

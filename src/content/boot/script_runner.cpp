@@ -55,7 +55,9 @@ bool ScriptRunner::Step(const nlohmann::json& step, std::string& error) {
     Frames(static_cast<int>(std::ceil(value.get<double>() / dt_ - 1e-6)));
   } else if (key == "down" || key == "move" || key == "up") {
     if (!ReadPoint(value, p)) return error = key + " wants [x, y]", false;
-    PointerAction action = key == "down" ? PointerAction::Down : key == "move" ? PointerAction::Move : PointerAction::Up;
+    PointerAction action = key == "down"   ? PointerAction::Down
+                           : key == "move" ? PointerAction::Move
+                                           : PointerAction::Up;
     EventSystem::Enqueue({action, 0, p});
     Frames(1);
   } else if (key == "click") {

@@ -222,7 +222,9 @@ Coil* BuildCoil(Transform* parent, int layer, const CoilLayout& L) {
   coil->_animator = animator->SelfRef(animator);
   Ref<Transform> holder = parent->SelfRef(parent);
   animator->AddState({"Idle", 1.0f, true, nullptr, "", {}});
-  animator->AddState({"Finish", 0.9f, false,
+  animator->AddState({"Finish",
+                      0.9f,
+                      false,
                       [holder](Animator& a, float t) {
                         float e = t * t * (3 - 2 * t);
                         if (Transform* h = holder.Get()) h->SetLocalEulerAngles({0, 0, -90.0f * e});
@@ -253,7 +255,8 @@ void TuneRaycaster(ThreadRaycaster& t) {
   t._brushRadius = 0.05f;
   t._maxHeight = 2.0f;
   // Fat rings take thread more slowly, so a held finger builds a rounded bulge, not a spike.
-  t._maxHeightCurve = AnimationCurve({{0, 1, 0, 0}, {0.25f, 0.85f, -1.2f, -1.2f}, {0.6f, 0.35f, -1, -1}, {1, 0.1f, 0, 0}});
+  t._maxHeightCurve =
+      AnimationCurve({{0, 1, 0, 0}, {0.25f, 0.85f, -1.2f, -1.2f}, {0.6f, 0.35f, -1, -1}, {1, 0.1f, 0, 0}});
   // Near its target a ring slows down so the target shape is easy to hit.
   t._targetHeightCurve = AnimationCurve({{0, 1, 0, 0}, {0.8f, 1, 0, 0}, {1.0f, 0.45f, -2, -2}, {1.4f, 0.25f, 0, 0}});
   t._targetHeightOverCurve = AnimationCurve({{0, 0.3f, 0, 0}, {1, 0.1f, 0, 0}});

@@ -116,7 +116,9 @@ void BuildKey(GameObject& levelRoot, const LevelDef& def) {
   auto* anim = keyObj->AddComponent<Animator>();
   key->_animator = anim->SelfRef(anim);
   Ref<Transform> v = visual->transform()->SelfRef(visual->transform());
-  anim->AddState({"Hover", 2.0f, true,
+  anim->AddState({"Hover",
+                  2.0f,
+                  true,
                   [v](Animator&, float t) {
                     if (Transform* tr = v.Get()) {
                       tr->SetLocalPosition({0, 0.12f + 0.025f * std::sin(t * 6.2831853f), 0.3f});
@@ -125,7 +127,9 @@ void BuildKey(GameObject& levelRoot, const LevelDef& def) {
                   },
                   "",
                   {}});
-  anim->AddState({"Pickup", 0.6f, false,
+  anim->AddState({"Pickup",
+                  0.6f,
+                  false,
                   [v](Animator&, float t) {
                     if (Transform* tr = v.Get()) {
                       float e = 1 - (1 - t) * (1 - t);

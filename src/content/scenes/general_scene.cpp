@@ -1,7 +1,7 @@
 // "General": lives for the whole run. The application flow, the level catalogue, and the UI with
 // every screen and the transition cover.
-#include "content/scenes/scenes.h"
 #include "content/levels/level_templates.h"
+#include "content/scenes/scenes.h"
 #include "content/ui/screens.h"
 #include "core/application_manager.h"
 #include "core/levels_manager.h"

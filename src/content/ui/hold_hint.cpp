@@ -24,7 +24,9 @@ GameObject* BuildHoldHint(Transform* parent) {
   // A press-and-hold rhythm: the hand dips and shrinks a little, then lets go.
   auto* anim = hint->AddComponent<Animator>();
   Ref<Transform> handRef = hand->transform()->SelfRef(hand->transform());
-  anim->AddState({"Pulse", 1.2f, true,
+  anim->AddState({"Pulse",
+                  1.2f,
+                  true,
                   [handRef](Animator&, float t) {
                     Transform* h = handRef.Get();
                     if (!h) return;

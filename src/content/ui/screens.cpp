@@ -95,8 +95,8 @@ GUIScreen* BuildGameScreen(Transform* canvas) {
 namespace {
 
 /// A card screen with a title, a message and a close button (screens whose content comes later).
-GameObject* CardScreen(Transform* canvas, const std::string& name, const std::string& title,
-                       const std::string& message, Button** close) {
+GameObject* CardScreen(Transform* canvas, const std::string& name, const std::string& title, const std::string& message,
+                       Button** close) {
   GameObject* root = UiKit::ScreenRoot(canvas, name);
   UIImage* bg = UiKit::Image(root->transform(), "Background", Color::White(), UiKit::BackgroundSprite());
   RT(bg)->Stretch();
@@ -115,7 +115,8 @@ GameObject* CardScreen(Transform* canvas, const std::string& name, const std::st
 
 GUIScreen* BuildSettingsScreen(Transform* canvas) {
   Button* close = nullptr;
-  GameObject* root = CardScreen(canvas, "SettingsScreen", "SETTINGS", "Sound and vibration switches live here.", &close);
+  GameObject* root =
+      CardScreen(canvas, "SettingsScreen", "SETTINGS", "Sound and vibration switches live here.", &close);
   auto* screen = root->AddComponent<SettingsScreen>();
   screen->_closeButton = close->SelfRef(close);
   return screen;

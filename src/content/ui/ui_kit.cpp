@@ -100,12 +100,13 @@ Button* TextButton(Transform* parent, const std::string& name, const std::string
   RT(bg->gameObject())->Place({0.5f, 0.5f}, size);
   auto* button = bg->gameObject()->AddComponent<Button>();
   button->targetGraphic = Ref<Graphic>(bg->SelfRef(bg));
-  Color textColor = style == ButtonStyle::Round || style == ButtonStyle::Ghost ? Palette::TEXT_DARK : Palette::TEXT_LIGHT;
+  Color textColor =
+      style == ButtonStyle::Round || style == ButtonStyle::Ghost ? Palette::TEXT_DARK : Palette::TEXT_LIGHT;
   Text* text = Label(bg->transform(), name + "Label", label, size.y * 0.36f, textColor);
   // The face sits above the lip: centre the label on the face, not on the whole sprite.
   RT(text->gameObject())->Stretch(24, size.y * 0.12f, 24, 0);
-  text->shadowColor = style == ButtonStyle::Primary || style == ButtonStyle::Secondary ? Color(0, 0, 0, 0.18f)
-                                                                                      : Color::Clear();
+  text->shadowColor =
+      style == ButtonStyle::Primary || style == ButtonStyle::Secondary ? Color(0, 0, 0, 0.18f) : Color::Clear();
   text->shadowOffset = {0, -5};
   return button;
 }

@@ -38,5 +38,4 @@ std::shared_ptr<Sprite> BackgroundSprite();
 
 }  // namespace UiKit
 
-
 }  // namespace sw

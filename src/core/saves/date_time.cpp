@@ -27,8 +27,8 @@ std::optional<DateTime> DateTime::FromCalendar(int year, int month, int day, int
                      std::chrono::day(static_cast<unsigned>(day))};
   if (month < 1 || day < 1 || !ymd.ok()) return std::nullopt;
   std::int64_t days = sys_days(ymd).time_since_epoch().count();
-  std::int64_t ticks = UNIX_EPOCH_TICKS + days * TICKS_PER_DAY +
-                       (std::int64_t{hour} * 3600 + minute * 60 + second) * TICKS_PER_SECOND;
+  std::int64_t ticks =
+      UNIX_EPOCH_TICKS + days * TICKS_PER_DAY + (std::int64_t{hour} * 3600 + minute * 60 + second) * TICKS_PER_SECOND;
   return DateTime(ticks, kind);
 }
 

@@ -9,7 +9,8 @@
 
 namespace sw {
 
-template <class T> class PrefsValue {
+template <class T>
+class PrefsValue {
  public:
   PrefsValue(const PrefsValue&) = delete;
   PrefsValue& operator=(const PrefsValue&) = delete;

@@ -67,14 +67,16 @@ class Saves {
   /// Writes the record to "<data dir>/<name>.dat", or to "<resources dir>/<name>.bytes" for the
   /// authoring tools. Logs "Save: <path>". The old file is replaced atomically; errors (RecordError)
   /// reach the caller with the old file intact.
-  template <class T> static void Save(std::string_view name, const T& data, bool fromResources = false) {
+  template <class T>
+  static void Save(std::string_view name, const T& data, bool fromResources = false) {
     RecordSerializer::WriteFile(SavePath(name, fromResources), data);
   }
 
   /// The record in "<data dir>/<name>.dat", or none when there is no such file. Logs
   /// "Load: <path>" either way. A damaged file raises RecordError, a record of another type
   /// InvalidCastError.
-  template <class T> static std::optional<T> Load(std::string_view name) {
+  template <class T>
+  static std::optional<T> Load(std::string_view name) {
     auto path = LoadPath(name);
     if (!path) return std::nullopt;
     return RecordSerializer::ReadFile<T>(*path);
@@ -82,7 +84,8 @@ class Saves {
 
   /// The record in the built-in resource name, or none when there is none. Logs nothing; errors
   /// as for Load.
-  template <class T> static std::optional<T> LoadFromResources(std::string_view name) {
+  template <class T>
+  static std::optional<T> LoadFromResources(std::string_view name) {
     auto bytes = ReadResource(name);
     if (!bytes) return std::nullopt;
     try {

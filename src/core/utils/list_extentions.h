@@ -10,7 +10,7 @@ namespace sw::ListExtentions {
 /// Points at an element chosen uniformly from list, or is null when the list is empty. The
 /// pointer is into list: it lives as long as the list is not resized.
 template <std::ranges::random_access_range List>
-  requires std::ranges::sized_range<List>
+requires std::ranges::sized_range<List>
 auto RandomObject(List& list, Random& random) -> decltype(std::addressof(*std::ranges::begin(list))) {
   auto count = std::ranges::size(list);
   if (count == 0) return nullptr;
@@ -20,22 +20,18 @@ auto RandomObject(List& list, Random& random) -> decltype(std::addressof(*std::r
 
 /// As above, drawing from the shared generator.
 template <std::ranges::random_access_range List>
-  requires std::ranges::sized_range<List>
-auto RandomObject(List& list) {
-  return RandomObject(list, Random::Shared());
-}
+requires std::ranges::sized_range<List>
+auto RandomObject(List& list) { return RandomObject(list, Random::Shared()); }
 
 /// A missing list gives null, as an empty one does.
 template <std::ranges::random_access_range List>
-  requires std::ranges::sized_range<List>
+requires std::ranges::sized_range<List>
 auto RandomObject(List* list, Random& random) -> decltype(RandomObject(*list, random)) {
   return list ? RandomObject(*list, random) : nullptr;
 }
 
 template <std::ranges::random_access_range List>
-  requires std::ranges::sized_range<List>
-auto RandomObject(List* list) {
-  return RandomObject(list, Random::Shared());
-}
+requires std::ranges::sized_range<List>
+auto RandomObject(List* list) { return RandomObject(list, Random::Shared()); }
 
 }  // namespace sw::ListExtentions

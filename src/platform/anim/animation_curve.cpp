@@ -33,8 +33,8 @@ float AnimationCurve::Evaluate(float time) const {
   if (time <= keys_.front().time) return keys_.front().value;
   if (time >= keys_.back().time) return keys_.back().value;
   // Here front.time < time < back.time, so the segment found has a positive length.
-  auto right = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                [](float t, const Keyframe& key) { return t < key.time; });
+  auto right =
+      std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& key) { return t < key.time; });
   if (right == keys_.end()) return keys_.back().value;  // NaN time: hold the end.
   const Keyframe& k0 = *(right - 1);
   const Keyframe& k1 = *right;

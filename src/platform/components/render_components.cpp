@@ -18,7 +18,10 @@ struct RenderModule {
   std::vector<Renderer*> renderers;
 };
 RenderModule& Module() { return Engine::Current().Module<RenderModule>("render"); }
-template <class T> void Remove(std::vector<T*>& v, T* p) { v.erase(std::remove(v.begin(), v.end(), p), v.end()); }
+template <class T>
+void Remove(std::vector<T*>& v, T* p) {
+  v.erase(std::remove(v.begin(), v.end(), p), v.end());
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------

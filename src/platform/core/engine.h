@@ -127,7 +127,8 @@ class Engine {
 
   /// Per-engine state of the modules above the core (physics world, UI state, ...). Destroyed after
   /// every object, so components may still reach their module while they go.
-  template <class T> T& Module(const char* key) {
+  template <class T>
+  T& Module(const char* key) {
     auto& slot = modules_[key];
     if (!slot) slot = std::make_shared<T>();
     return *static_cast<T*>(slot.get());

@@ -11,7 +11,8 @@ namespace sw {
 /// Identifies one subscription; 0 is "none".
 using Subscription = std::uint64_t;
 
-template <class... Args> class Event {
+template <class... Args>
+class Event {
  public:
   using Handler = std::function<void(Args...)>;
 

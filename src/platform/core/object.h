@@ -45,11 +45,16 @@ class Component {
   void SetEnabled(bool value);
   bool isActiveAndEnabled() const { return lifecycleEnabled_; }
 
-  template <class T> T* GetComponent() const;
-  template <class T> std::vector<T*> GetComponents() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent() const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
 
   /// Runs the task synchronously up to its first suspension. Tasks end when this component stops
   /// being active and enabled. Starting a task on an inactive component logs an error and does nothing.
@@ -57,7 +62,10 @@ class Component {
   void StopTask(TaskHandle& handle);
   void StopAllTasks();
 
-  template <class T> Ref<T> SelfRef(T* self) const { return Ref<T>(self, life_); }
+  template <class T>
+  Ref<T> SelfRef(T* self) const {
+    return Ref<T>(self, life_);
+  }
   Ref<Component> ref() const { return Ref<Component>(const_cast<Component*>(this), life_); }
 
  protected:
@@ -166,7 +174,8 @@ class GameObject {
   /// A new object in the active scene (or under parent, in the parent's scene).
   static GameObject* Create(std::string name, Transform* parent = nullptr);
   /// The same with a transform of a derived type (the UI layer's RectTransform).
-  template <class TTransform> static GameObject* CreateWith(std::string name, Transform* parent = nullptr) {
+  template <class TTransform>
+  static GameObject* CreateWith(std::string name, Transform* parent = nullptr) {
     return CreateWithTransform(std::move(name), parent, std::make_unique<TTransform>());
   }
 
@@ -185,7 +194,8 @@ class GameObject {
   bool activeInHierarchy() const;
   void SetActive(bool value);
 
-  template <class T, class... Args> T* AddComponent(Args&&... args) {
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
@@ -193,25 +203,30 @@ class GameObject {
     return raw;
   }
 
-  template <class T> T* GetComponent() const {
+  template <class T>
+  T* GetComponent() const {
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) return t;
     return nullptr;
   }
-  template <class T> std::vector<T*> GetComponents() const {
+  template <class T>
+  std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
     return out;
   }
   /// Depth first in child order, this object first.
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
-  template <class T> T* GetComponentInParent() const;
+  template <class T>
+  T* GetComponentInParent() const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   Ref<GameObject> ref() const { return Ref<GameObject>(const_cast<GameObject*>(this), life_); }
@@ -224,12 +239,12 @@ class GameObject {
   GameObject() = default;
   static GameObject* CreateWithTransform(std::string name, Transform* parent, std::unique_ptr<Transform> t);
   void Attach(std::unique_ptr<Component> c);
-  template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
-    for (Transform* child : transform_->children())
-      child->gameObject()->CollectInChildren<T>(out, includeInactive);
+    for (Transform* child : transform_->children()) child->gameObject()->CollectInChildren<T>(out, includeInactive);
   }
 
   std::string name_;
@@ -243,28 +258,41 @@ class GameObject {
   std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
 };
 
-template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy()) return nullptr;
   if (T* t = GetComponent<T>()) return t;
   for (Transform* child : transform_->children())
     if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
   return nullptr;
 }
-template <class T> T* GameObject::GetComponentInParent() const {
+template <class T>
+T* GameObject::GetComponentInParent() const {
   for (const GameObject* o = this; o; o = o->transform_->parent() ? o->transform_->parent()->gameObject() : nullptr)
     if (T* t = o->GetComponent<T>()) return t;
   return nullptr;
 }
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inc) const {
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+  return gameObject_->GetComponents<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool inc) const {
   return gameObject_->GetComponentInChildren<T>(inc);
 }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
   return gameObject_->GetComponentsInChildren<T>(inc);
 }
-template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+template <class T>
+T* Component::GetComponentInParent() const {
+  return gameObject_->GetComponentInParent<T>();
+}
 
 /// A named template: Instantiate runs the builder on a fresh root object.
 struct Prefab {
@@ -276,7 +304,8 @@ struct Prefab {
 /// Builds a copy of the template under parent (or at the root of the active scene). Its
 /// components get Awake/OnEnable after the builder has returned.
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
-template <class T> T* Instantiate(const Prefab& prefab, Transform* parent = nullptr) {
+template <class T>
+T* Instantiate(const Prefab& prefab, Transform* parent = nullptr) {
   GameObject* go = Instantiate(prefab, parent);
   return go ? go->GetComponent<T>() : nullptr;
 }

@@ -21,9 +21,7 @@ class Random {
   /// An integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
   static int Range(int minInclusive, int maxExclusive) { return Shared().NextInt(minInclusive, maxExclusive); }
   /// A float in [minInclusive, maxInclusive].
-  static float Range(float minInclusive, float maxInclusive) {
-    return Shared().NextFloat(minInclusive, maxInclusive);
-  }
+  static float Range(float minInclusive, float maxInclusive) { return Shared().NextFloat(minInclusive, maxInclusive); }
   /// A float in [0, 1], both ends included.
   static float Value() { return Shared().NextValue(); }
 

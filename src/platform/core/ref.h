@@ -8,7 +8,8 @@ namespace sw {
 /// Shared by an object and every Ref to it; the object drops it when freed.
 struct LifeToken {};
 
-template <class T> class Ref {
+template <class T>
+class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}

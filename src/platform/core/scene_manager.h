@@ -92,7 +92,7 @@ class SceneManager {
   };
   std::vector<Entry> builders_;
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes, in load order
-  std::unique_ptr<Scene> default_;               // objects made before any scene is loaded
+  std::unique_ptr<Scene> default_;              // objects made before any scene is loaded
   Scene* active_ = nullptr;
   std::vector<Pending> pending_;
 };

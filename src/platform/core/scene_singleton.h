@@ -5,7 +5,8 @@ namespace sw {
 
 /// One instance per type in the loaded scenes. A new instance replaces the earlier one the moment
 /// it is created; the handle reads null once the instance has been freed.
-template <class T> class SceneSingleton : public Component {
+template <class T>
+class SceneSingleton : public Component {
  public:
   static T* Instance() { return instance_.Get(); }
 

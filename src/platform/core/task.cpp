@@ -131,19 +131,14 @@ bool TaskScheduler::IsDue(const Record& r, bool endOfFrame) const {
   if (endOfFrame || e.frameCount <= w.frame) return false;
   switch (w.kind) {
     case WaitKind::None:
-    case WaitKind::NextFrame:
-      return true;
+    case WaitKind::NextFrame: return true;
     case WaitKind::Seconds:
       // Game time is a double sum of frame durations; the tolerance keeps 6 × 1/60 from missing 0.1.
       return e.time + 1e-7 >= w.until;
-    case WaitKind::Until:
-      return !w.predicate || w.predicate();
-    case WaitKind::Operation:
-      return !w.operation || w.operation->isDone();
-    case WaitKind::Task:
-      return !IsRunning(w.childTask);
-    case WaitKind::EndOfFrame:
-      return false;
+    case WaitKind::Until: return !w.predicate || w.predicate();
+    case WaitKind::Operation: return !w.operation || w.operation->isDone();
+    case WaitKind::Task: return !IsRunning(w.childTask);
+    case WaitKind::EndOfFrame: return false;
   }
   return false;
 }

@@ -275,9 +275,9 @@ void World::FreeObject(GameObject* obj) {
     if (c->updateSlot_ != SIZE_MAX) updateList_[c->updateSlot_] = nullptr;
     if (c->lateUpdateSlot_ != SIZE_MAX) lateUpdateList_[c->lateUpdateSlot_] = nullptr;
   }
-  startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
-                                   [obj](Component* c) { return c->gameObject_ == obj; }),
-                    startQueue_.end());
+  startQueue_.erase(
+      std::remove_if(startQueue_.begin(), startQueue_.end(), [obj](Component* c) { return c->gameObject_ == obj; }),
+      startQueue_.end());
   order_.erase(std::find(order_.begin(), order_.end(), obj));
   auto it = objects_.find(obj);
   // Components go in reverse order of attachment, the transform last.

@@ -18,7 +18,8 @@ struct ColliderId {
 
 }  // namespace sw
 
-template <> struct std::hash<sw::ColliderId> {
+template <>
+struct std::hash<sw::ColliderId> {
   std::size_t operator()(const sw::ColliderId& id) const noexcept {
     return std::hash<std::uint64_t>{}((static_cast<std::uint64_t>(id.generation) << 32) | id.index);
   }

@@ -7,8 +7,8 @@ namespace sw {
 namespace {
 // Layers 0-7 are the engine's own; the game's begin at 8.
 constexpr std::array<std::string_view, LayerMask::LAYER_COUNT> LAYER_NAMES = {
-    "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
-    "Coil",    "TargetCoil",    "Decoration",     "Brush",
+    "Default", "TransparentFX", "Ignore Raycast", "",           "Water", "UI", "",
+    "",        "Coil",          "TargetCoil",     "Decoration", "Brush",
 };
 }  // namespace
 

@@ -20,9 +20,7 @@ void PhysicsWorld::SetMesh(ColliderId id, const std::vector<Vector3>& vertices,
 }
 void PhysicsWorld::SetBox(ColliderId id, const Vector3& halfExtents) { impl_->SetBox(id, halfExtents); }
 void PhysicsWorld::SetSphere(ColliderId id, float radius) { impl_->SetSphere(id, radius); }
-void PhysicsWorld::SetTransform(ColliderId id, const Matrix4x4& localToWorld) {
-  impl_->SetTransform(id, localToWorld);
-}
+void PhysicsWorld::SetTransform(ColliderId id, const Matrix4x4& localToWorld) { impl_->SetTransform(id, localToWorld); }
 void PhysicsWorld::SetLayer(ColliderId id, int layer) { impl_->SetLayer(id, layer); }
 void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) { impl_->SetEnabled(id, enabled); }
 void PhysicsWorld::SetUserData(ColliderId id, void* userData) { impl_->SetUserData(id, userData); }

@@ -90,15 +90,11 @@ void DrawList::Submit(GraphicsDevice& device, const Matrix4x4& view, const Matri
   for (std::uint32_t i : order_) {
     const Item& it = items_[i];
     switch (it.kind) {
-      case Kind::Mesh:
-        device.DrawMesh(*it.mesh, *it.material, it.block, it.model, view, proj, light);
-        break;
+      case Kind::Mesh: device.DrawMesh(*it.mesh, *it.material, it.block, it.model, view, proj, light); break;
       case Kind::Line:
         device.DrawLine(it.points, it.width, *it.material, it.block, view, proj, cameraPosition, it.lineMode);
         break;
-      case Kind::Particles:
-        device.DrawParticles(it.particles, *it.material, view, proj);
-        break;
+      case Kind::Particles: device.DrawParticles(it.particles, *it.material, view, proj); break;
     }
   }
 }

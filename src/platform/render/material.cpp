@@ -38,12 +38,8 @@ void Material::AddDefaults() {
       case PropertyType::Color:
         sheet_.SetColor(p.id, {p.defaultValue.x, p.defaultValue.y, p.defaultValue.z, p.defaultValue.w});
         break;
-      case PropertyType::Float:
-        sheet_.SetFloat(p.id, p.defaultValue.x);
-        break;
-      case PropertyType::Vector:
-        sheet_.SetVector(p.id, p.defaultValue);
-        break;
+      case PropertyType::Float: sheet_.SetFloat(p.id, p.defaultValue.x); break;
+      case PropertyType::Vector: sheet_.SetVector(p.id, p.defaultValue); break;
       case PropertyType::Texture:
         sheet_.SetTextureScale(p.id, {p.defaultValue.x, p.defaultValue.y});
         sheet_.SetTextureOffset(p.id, {p.defaultValue.z, p.defaultValue.w});

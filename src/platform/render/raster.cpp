@@ -31,7 +31,7 @@ float PolygonDistance(Vector2 p, const std::vector<Vector2>& v) {
     float len2 = Dot(e, e);
     Vector2 b = w - e * (len2 > 0 ? Mathf::Clamp01(Dot(w, e) / len2) : 0.0f);
     d = std::min(d, Dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -201,8 +201,8 @@ Raster::Shape Raster::Shape::Ring(Vector2 center, float innerRadius, float outer
 }
 
 Raster::Shape Raster::Shape::Capsule(Vector2 a, Vector2 b, float radius) {
-  return Make([a, b, radius](Vector2 p) { return SegmentDistance(p, a, b) - radius; },
-              glm::min(a, b) - Vector2(radius), glm::max(a, b) + Vector2(radius));
+  return Make([a, b, radius](Vector2 p) { return SegmentDistance(p, a, b) - radius; }, glm::min(a, b) - Vector2(radius),
+              glm::max(a, b) + Vector2(radius));
 }
 
 Raster::Shape Raster::Shape::Polyline(const std::vector<Vector2>& points, float radius) {
@@ -375,7 +375,8 @@ void Raster::DrawShadow(const Shape& shape, const Shadow& shadow) {
   Vector2 hi = shape.max + shadow.offset + Vector2(static_cast<float>(reach + 1));
   // Nothing of the shadow can land outside the image plus its reach.
   lo = glm::max(lo, Vector2(static_cast<float>(-reach - 1)));
-  hi = glm::min(hi, Vector2(static_cast<float>(target_.width + reach + 1), static_cast<float>(target_.height + reach + 1)));
+  hi = glm::min(hi,
+                Vector2(static_cast<float>(target_.width + reach + 1), static_cast<float>(target_.height + reach + 1)));
   int x0 = static_cast<int>(std::floor(lo.x)), y0 = static_cast<int>(std::floor(lo.y));
   int w = static_cast<int>(std::ceil(hi.x)) - x0, h = static_cast<int>(std::ceil(hi.y)) - y0;
   if (w <= 0 || h <= 0) return;

@@ -2,7 +2,8 @@
 
 namespace sw {
 
-template <class T> const T* MemoryPreferenceStore::Find(std::string_view key) const {
+template <class T>
+const T* MemoryPreferenceStore::Find(std::string_view key) const {
   auto it = _entries.find(key);
   return it == _entries.end() ? nullptr : std::get_if<T>(&it->second);
 }

@@ -29,7 +29,8 @@ class MemoryPreferenceStore final : public PreferenceStore {
 
  private:
   using Entry = std::variant<std::int32_t, float, std::string>;
-  template <class T> const T* Find(std::string_view key) const;
+  template <class T>
+  const T* Find(std::string_view key) const;
 
   std::map<std::string, Entry, std::less<>> _entries;
 };

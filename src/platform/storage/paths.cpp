@@ -57,8 +57,8 @@ void Paths::SetResourcesDir(std::filesystem::path dir) { _resourcesDir = std::mo
 bool Paths::IsPlainName(std::string_view name) {
   if (name.empty() || name.front() == '.') return false;
   for (char c : name) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-              c == '.';
+    bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
     if (!ok) return false;
   }
   return name.find("..") == std::string_view::npos;

@@ -23,13 +23,15 @@ namespace sw {
 
 /// The name a record type is stored under. Types that cannot carry a RECORD_TYPE member get their
 /// own RecordType<T> with a NAME.
-template <class T> struct RecordType {
+template <class T>
+struct RecordType {
   static constexpr std::string_view NAME = T::RECORD_TYPE;
 };
 
 class RecordSerializer {
  public:
-  template <class T> static std::vector<std::uint8_t> Serialize(const T& record) {
+  template <class T>
+  static std::vector<std::uint8_t> Serialize(const T& record) {
     nlohmann::json data;
     try {
       data = record;
@@ -40,7 +42,8 @@ class RecordSerializer {
   }
 
   /// Throws InvalidCastError for a record of another type, RecordError for anything unreadable.
-  template <class T> static T Deserialize(std::span<const std::uint8_t> bytes) {
+  template <class T>
+  static T Deserialize(std::span<const std::uint8_t> bytes) {
     nlohmann::json data = DeserializeJson(bytes, RecordType<T>::NAME);
     try {
       return data.get<T>();
@@ -50,12 +53,14 @@ class RecordSerializer {
   }
 
   /// Replaces the file atomically (see AtomicFile).
-  template <class T> static void WriteFile(const std::filesystem::path& file, const T& record) {
+  template <class T>
+  static void WriteFile(const std::filesystem::path& file, const T& record) {
     AtomicFile::Write(file, Serialize(record));
   }
 
   /// Errors carry the file's path; the file is closed before they leave.
-  template <class T> static T ReadFile(const std::filesystem::path& file) {
+  template <class T>
+  static T ReadFile(const std::filesystem::path& file) {
     std::vector<std::uint8_t> bytes = ReadBytes(file);
     try {
       return Deserialize<T>(bytes);

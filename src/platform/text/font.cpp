@@ -115,7 +115,9 @@ bool Font::Init() {
   return true;
 }
 
-bool Font::HasGlyph(char32_t codepoint) const { return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint)) != 0; }
+bool Font::HasGlyph(char32_t codepoint) const {
+  return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint)) != 0;
+}
 
 const Font::Glyph& Font::GetGlyph(char32_t codepoint) {
   auto it = glyphs_.find(codepoint);
@@ -187,9 +189,9 @@ Font::Glyph& Font::AddGlyph(char32_t codepoint) {
       advance = em * 0.92f;
     } else if (codepoint == U'✓') {
       float stroke = em * 0.065f;
-      shape = Raster::Shape::Polyline(
-          {Vector2(em * 0.12f, capHeight * 0.5f), Vector2(em * 0.32f, capHeight * 0.16f), Vector2(em * 0.72f, capHeight * 0.86f)},
-          stroke);
+      shape = Raster::Shape::Polyline({Vector2(em * 0.12f, capHeight * 0.5f), Vector2(em * 0.32f, capHeight * 0.16f),
+                                       Vector2(em * 0.72f, capHeight * 0.86f)},
+                                      stroke);
       advance = em * 0.84f;
     }
     if (!shape.Empty()) {

@@ -13,7 +13,17 @@ class Font;
 
 /// Where the text block sits in its rectangle. Same order as the UI's anchor enum, so the two
 /// convert with a cast.
-enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlignment {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 struct TextSettings {
   /// Pixels per em, in the rectangle's units.
@@ -44,7 +54,7 @@ struct GlyphQuad {
 /// its width.
 struct TextLine {
   int first = 0, last = 0;
-  float x = 0;         // left end of the pen run
+  float x = 0;  // left end of the pen run
   float width = 0;
   float baseline = 0;  // y of the baseline
 };

@@ -37,7 +37,8 @@ float Canvas::ScaleFactorFor(int screenWidth, int screenHeight, float match) {
 float Canvas::scaleFactor() const {
   const int w = Screen::width(), h = Screen::height();
   ScaleMemo& m = scaleMemo_;
-  if (m.width != w || m.height != h || m.match != matchWidthOrHeight) m = {w, h, matchWidthOrHeight, ScaleFactorFor(w, h, matchWidthOrHeight)};
+  if (m.width != w || m.height != h || m.match != matchWidthOrHeight)
+    m = {w, h, matchWidthOrHeight, ScaleFactorFor(w, h, matchWidthOrHeight)};
   return m.scale;
 }
 

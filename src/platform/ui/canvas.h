@@ -35,7 +35,7 @@ class Canvas : public Component {
   /// The canvas at the root of t's UI tree, or null when that root has none.
   static Canvas* RootCanvasOf(const Transform* t);
 
- ~Canvas() override;
+  ~Canvas() override;
 
  protected:
   void OnAttached() override;

@@ -4,7 +4,8 @@ namespace sw {
 
 namespace {
 
-template <class F> bool AllGroups(const Transform* t, F&& ok) {
+template <class F>
+bool AllGroups(const Transform* t, F&& ok) {
   for (; t; t = t->parent())
     for (CanvasGroup* g : t->GetComponents<CanvasGroup>())
       if (g->enabled() && !ok(*g)) return false;

@@ -38,14 +38,16 @@ EventSystemState* StateOrNull() {
   return e ? &e->Module<EventSystemState>("ui.events") : nullptr;
 }
 
-template <class I> bool Handles(const GameObject& go) {
+template <class I>
+bool Handles(const GameObject& go) {
   for (auto& c : go.components())
     if (c->isActiveAndEnabled() && dynamic_cast<I*>(c.get())) return true;
   return false;
 }
 
 // The nearest object, from `from` up, with an active component implementing I.
-template <class I> GameObject* FindHandler(GameObject* from) {
+template <class I>
+GameObject* FindHandler(GameObject* from) {
   for (Transform* t = from ? from->transform() : nullptr; t; t = t->parent())
     if (Handles<I>(*t->gameObject())) return t->gameObject();
   return nullptr;
@@ -54,7 +56,8 @@ template <class I> GameObject* FindHandler(GameObject* from) {
 // Every active component of `go` implementing I hears the event (a Button and a game script on
 // one object both see the press). Handlers may switch objects off or destroy them meanwhile, so
 // the list is a snapshot of Refs and each is checked before its call.
-template <class I, class F> void Deliver(GameObject* go, F&& call) {
+template <class I, class F>
+void Deliver(GameObject* go, F&& call) {
   if (!go) return;
   std::vector<Ref<Component>> targets;
   for (auto& c : go->components())

@@ -70,8 +70,8 @@ class RectTransform : public Transform {
   struct Layout {
     Vector2 size{0};
     glm::mat3 toCanvas{1};
-    std::uint64_t version = 0;   // global layout version it was computed at
-    std::uint64_t stamp = 0;     // unique per computation, so children can tell theirs is stale
+    std::uint64_t version = 0;  // global layout version it was computed at
+    std::uint64_t stamp = 0;    // unique per computation, so children can tell theirs is stale
     std::uint64_t parentStamp = 0;
     Vector2 rootSize{-1};
     // The tree around this rect, looked up again only when the version moves on.

@@ -75,7 +75,8 @@ void Text::PopulateMesh(UIGeometry& out) {
   // The layout's origin is the rect's bottom-left corner.
   const Vector2 origin = rt->rect().min();
   auto emit = [&](Vector2 offset, const Color& c) {
-    for (const GlyphQuad& q : layout.quads) out.AddQuad(origin + offset + q.min, origin + offset + q.max, q.uvMin, q.uvMax, c);
+    for (const GlyphQuad& q : layout.quads)
+      out.AddQuad(origin + offset + q.min, origin + offset + q.max, q.uvMin, q.uvMax, c);
   };
   if (shadowColor.a > 0) emit(shadowOffset, Multiply(shadowColor, tint));
   emit(Vector2(0), DrawColor());

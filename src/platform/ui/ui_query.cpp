@@ -10,7 +10,8 @@ namespace sw {
 
 namespace {
 
-template <class T> std::vector<T*> ActiveInCanvases() {
+template <class T>
+std::vector<T*> ActiveInCanvases() {
   std::vector<T*> out;
   for (Canvas* canvas : Canvas::RootCanvases())
     for (T* c : canvas->GetComponentsInChildren<T>(false))

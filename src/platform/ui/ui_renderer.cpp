@@ -59,7 +59,8 @@ const UIRenderStats& UIRenderer::Build(int screenWidth, int screenHeight) {
     for (std::size_t k = 0; k < st.scratch.vertices.size(); ++k) {
       UIVertex& out = st.vertices[v0 + k];
       out = st.scratch.vertices[k];
-      out.position = Vector2(toScreen[0]) * out.position.x + Vector2(toScreen[1]) * out.position.y + Vector2(toScreen[2]);
+      out.position =
+          Vector2(toScreen[0]) * out.position.x + Vector2(toScreen[1]) * out.position.y + Vector2(toScreen[2]);
       out.color.a *= e.alpha;
     }
     for (std::size_t k = 0; k < st.scratch.indices.size(); ++k) st.indices[i0 + k] = base + st.scratch.indices[k];

@@ -11,7 +11,7 @@ using namespace sw;
 namespace {
 
 constexpr const char* EASTERN = "EST5EDT,M3.2.0,M11.1.0";  // -5 h, -4 h in summer
-constexpr const char* PLUS_THREE = "XST-3";                 // +3 h all year
+constexpr const char* PLUS_THREE = "XST-3";                // +3 h all year
 constexpr std::int64_t HOUR = 3600 * DateTime::TICKS_PER_SECOND;
 
 DateTime At(int y, int mo, int d, int h, int mi, int s, DateTimeKind kind) {
@@ -63,17 +63,17 @@ TEST_P(DateTimeBinary, HasTicksLowAndKindHigh) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, DateTimeBinary,
-    ::testing::Values(
-        BinaryCase{"Unspecified", EASTERN, DateTime(638'448'479'990'000'000), 638'448'479'990'000'000},
-        BinaryCase{"Utc", EASTERN, DateTime(630'822'816'000'000'000, DateTimeKind::Utc), 5'242'508'834'427'387'904},
-        // 12:00 summer time is 16:00 universal, stored with the top bit set.
-        BinaryCase{"LocalSummer", EASTERN, DateTime(637'607'376'000'000'000, DateTimeKind::Local),
-                   -8'585'764'516'854'775'808},
-        BinaryCase{"LocalWinter", EASTERN, DateTime(637'463'088'000'000'000, DateTimeKind::Local),
-                   -8'585'908'768'854'775'808},
-        // 01:00 on the first day at +3 h is before year one in universal time: stored wrapped.
-        BinaryCase{"LocalBeforeTheFirstUniversalDay", PLUS_THREE, DateTime(36'000'000'000, DateTimeKind::Local),
-                   -4'611'686'090'427'387'904}),
+    ::testing::Values(BinaryCase{"Unspecified", EASTERN, DateTime(638'448'479'990'000'000), 638'448'479'990'000'000},
+                      BinaryCase{"Utc", EASTERN, DateTime(630'822'816'000'000'000, DateTimeKind::Utc),
+                                 5'242'508'834'427'387'904},
+                      // 12:00 summer time is 16:00 universal, stored with the top bit set.
+                      BinaryCase{"LocalSummer", EASTERN, DateTime(637'607'376'000'000'000, DateTimeKind::Local),
+                                 -8'585'764'516'854'775'808},
+                      BinaryCase{"LocalWinter", EASTERN, DateTime(637'463'088'000'000'000, DateTimeKind::Local),
+                                 -8'585'908'768'854'775'808},
+                      // 01:00 on the first day at +3 h is before year one in universal time: stored wrapped.
+                      BinaryCase{"LocalBeforeTheFirstUniversalDay", PLUS_THREE,
+                                 DateTime(36'000'000'000, DateTimeKind::Local), -4'611'686'090'427'387'904}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DateTime, ALocalTimeReadInAnotherZoneIsTheSameInstant) {

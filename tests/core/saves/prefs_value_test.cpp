@@ -122,14 +122,13 @@ TEST_P(PrefsDateRoundTrip, ReadsBackTheSameInstantAndKind) {
   EXPECT_EQ(read.Value().Kind(), GetParam().date.Kind());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PrefsDateRoundTrip,
-                         ::testing::Values(RoundTripCase{"Utc", DateTime(637'607'376'123'456'789, DateTimeKind::Utc)},
-                                           RoundTripCase{"LocalSummer",
-                                                         DateTime(637'607'376'123'456'789, DateTimeKind::Local)},
-                                           RoundTripCase{"LocalWinter",
-                                                         DateTime(637'463'088'000'000'001, DateTimeKind::Local)},
-                                           RoundTripCase{"Unspecified", DateTime(42)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PrefsDateRoundTrip,
+    ::testing::Values(RoundTripCase{"Utc", DateTime(637'607'376'123'456'789, DateTimeKind::Utc)},
+                      RoundTripCase{"LocalSummer", DateTime(637'607'376'123'456'789, DateTimeKind::Local)},
+                      RoundTripCase{"LocalWinter", DateTime(637'463'088'000'000'001, DateTimeKind::Local)},
+                      RoundTripCase{"Unspecified", DateTime(42)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrefsDate, UnreadableTextIsLoggedAndReplacedByTheDefault) {
   const std::string badTexts[] = {"", "yesterday", "12abc", "99999999999999999999", " 5"};

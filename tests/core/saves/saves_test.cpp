@@ -1,7 +1,7 @@
+#include "core/saves/saves.h"
 #include "core/saves/custom_color.h"
 #include "core/saves/position.h"
 #include "core/saves/recording_preference_store.h"
-#include "core/saves/saves.h"
 #include "storage/file_bytes.h"
 #include "storage/log_capture.h"
 #include "storage/temp_dir.h"
@@ -78,7 +78,8 @@ struct TableRow {
   Value defaultValue;
 };
 
-template <class P> TableRow Row(std::string_view literal, std::string_view constant, P& (*get)(), Value def) {
+template <class P>
+TableRow Row(std::string_view literal, std::string_view constant, P& (*get)(), Value def) {
   return {literal, constant, [get] { return get().Key(); }, [get] { return Value(get().Value()); }, std::move(def)};
 }
 

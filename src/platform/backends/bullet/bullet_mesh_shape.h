@@ -3,8 +3,8 @@
 // scaling wrapper so that scale changes never rebuild the tree.
 #include "platform/core/math.h"
 
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <btBulletCollisionCommon.h>
 
 #include <cstdint>
 #include <memory>

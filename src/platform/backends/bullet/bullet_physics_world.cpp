@@ -60,8 +60,7 @@ struct RayQuery : btBroadphaseRayCallback {
     }
   };
 
-  RayQuery(const btVector3& from, const btVector3& to, const btVector3& direction, float length, int mask,
-           bool keepAll)
+  RayQuery(const btVector3& from, const btVector3& to, const btVector3& direction, float length, int mask, bool keepAll)
       : from(from), to(to), direction(direction), length(length), mask(mask), keepAll(keepAll) {
     for (int i = 0; i < 3; ++i) {
       m_rayDirectionInverse[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];
@@ -78,8 +77,8 @@ struct RayQuery : btBroadphaseRayCallback {
     if (collider->isMesh()) {
       meshHits.collider = collider;
       btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                      btTransform(btQuaternion::getIdentity(), to), object,
-                                      object->getCollisionShape(), object->getWorldTransform(), meshHits);
+                                      btTransform(btQuaternion::getIdentity(), to), object, object->getCollisionShape(),
+                                      object->getWorldTransform(), meshHits);
     } else {
       btScalar distance;
       btVector3 normal;

@@ -70,7 +70,8 @@ class BulletPhysicsWorld {
                             const btVector3& bulletNormal, int triangleIndex);
   /// Calls visit(collider) for each collider on layerMask whose shape lies within radius of
   /// center, until visit returns false.
-  template <class Visit> void ForEachOverlap(const Vector3& center, float radius, LayerMask layerMask, Visit&& visit);
+  template <class Visit>
+  void ForEachOverlap(const Vector3& center, float radius, LayerMask layerMask, Visit&& visit);
 
   btDefaultCollisionConfiguration configuration_;
   btCollisionDispatcher dispatcher_;

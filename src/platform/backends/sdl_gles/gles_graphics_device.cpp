@@ -51,14 +51,10 @@ Vector4 ResolveVector(int id, const Material& material, const MaterialPropertyBl
 
 const char* FramebufferStatusName(GLenum status) {
   switch (status) {
-    case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT:
-      return "incomplete attachment";
-    case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT:
-      return "missing attachment";
-    case GL_FRAMEBUFFER_UNSUPPORTED:
-      return "unsupported";
-    default:
-      return "incomplete";
+    case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT: return "incomplete attachment";
+    case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT: return "missing attachment";
+    case GL_FRAMEBUFFER_UNSUPPORTED: return "unsupported";
+    default: return "incomplete";
   }
 }
 
@@ -221,9 +217,7 @@ void GlesGraphicsDevice::FreeSlot(GpuSlot& s) {
       glDeleteBuffers(2, &s.objects[MESH_VBO]);
       glDeleteVertexArrays(1, &s.objects[MESH_VAO]);
       break;
-    case GpuResourceKind::Texture:
-      glDeleteTextures(1, &s.objects[0]);
-      break;
+    case GpuResourceKind::Texture: glDeleteTextures(1, &s.objects[0]); break;
     case GpuResourceKind::RenderTarget:
       glDeleteFramebuffers(1, &s.objects[TARGET_FBO]);
       glDeleteTextures(1, &s.objects[TARGET_COLOR]);
@@ -734,9 +728,7 @@ void GlesGraphicsDevice::SetBlend(BlendMode blend) {
   if (state_.blend == static_cast<int>(blend)) return;
   state_.blend = static_cast<int>(blend);
   switch (blend) {
-    case BlendMode::Opaque:
-      glDisable(GL_BLEND);
-      break;
+    case BlendMode::Opaque: glDisable(GL_BLEND); break;
     case BlendMode::AlphaBlend:
       glEnable(GL_BLEND);
       // Alpha accumulates as coverage, so UI drawn into a render texture composites correctly.

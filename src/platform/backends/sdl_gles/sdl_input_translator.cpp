@@ -122,9 +122,7 @@ void SdlInputTranslator::Translate(const SDL_Event& event, std::vector<InputEven
     }
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          out.push_back(InputEvent::Of(InputEventType::FocusGained));
-          return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(InputEvent::Of(InputEventType::FocusGained)); return;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // Releases that happen while another window has focus never reach us.
           CancelAll(out);
@@ -137,26 +135,14 @@ void SdlInputTranslator::Translate(const SDL_Event& event, std::vector<InputEven
           }
           return;
         // A minimised desktop window is what a phone app in the background is.
-        case SDL_WINDOWEVENT_MINIMIZED:
-          Pause(out);
-          return;
-        case SDL_WINDOWEVENT_RESTORED:
-          Resume(out);
-          return;
-        default:
-          return;
+        case SDL_WINDOWEVENT_MINIMIZED: Pause(out); return;
+        case SDL_WINDOWEVENT_RESTORED: Resume(out); return;
+        default: return;
       }
-    case SDL_APP_WILLENTERBACKGROUND:
-      Pause(out);
-      return;
-    case SDL_APP_DIDENTERFOREGROUND:
-      Resume(out);
-      return;
-    case SDL_QUIT:
-      out.push_back(InputEvent::Of(InputEventType::Quit));
-      return;
-    default:
-      return;
+    case SDL_APP_WILLENTERBACKGROUND: Pause(out); return;
+    case SDL_APP_DIDENTERFOREGROUND: Resume(out); return;
+    case SDL_QUIT: out.push_back(InputEvent::Of(InputEventType::Quit)); return;
+    default: return;
   }
 }
 

@@ -79,13 +79,15 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file)
         return;
       }
       Close();
-      Log::Error("Preferences file {} is unreadable ({}); moved it to {} but cannot create a new one ({}); "
-                 "preferences last only for this run",
-                 _file.string(), why, aside->string(), freshWhy);
+      Log::Error(
+          "Preferences file {} is unreadable ({}); moved it to {} but cannot create a new one ({}); "
+          "preferences last only for this run",
+          _file.string(), why, aside->string(), freshWhy);
     } else {
-      Log::Error("Preferences file {} is unreadable ({}) and cannot be moved aside ({}); "
-                 "preferences last only for this run",
-                 _file.string(), why, moveWhy);
+      Log::Error(
+          "Preferences file {} is unreadable ({}) and cannot be moved aside ({}); "
+          "preferences last only for this run",
+          _file.string(), why, moveWhy);
     }
   } else {
     Log::Error("Cannot open preferences file {} ({}); preferences last only for this run", _file.string(), why);
@@ -140,8 +142,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Check(const std::string
 
   // A table of our name with other columns is not ours to write into.
   sqlite3_stmt* probe = nullptr;
-  rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
-                          &probe, nullptr);
+  rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &probe,
+                          nullptr);
   bool hasTable = rc == SQLITE_OK && sqlite3_step(probe) == SQLITE_ROW && sqlite3_column_int(probe, 0) > 0;
   sqlite3_finalize(probe);
   if (hasTable) {
