@@ -33,24 +33,16 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 
 void DeliverInput(GameSession& session, const std::vector<InputEvent>& events) {
   for (const InputEvent& e : events) {
+    // Pointers go to the UI; focus loss, pause and resize also let go of a held finger there.
+    EventSystem::HandleInputEvent(e);
     switch (e.type) {
-      case InputEventType::PointerDown: EventSystem::Enqueue({PointerAction::Down, e.pointerId, e.position}); break;
-      case InputEventType::PointerMove: EventSystem::Enqueue({PointerAction::Move, e.pointerId, e.position}); break;
-      case InputEventType::PointerUp: EventSystem::Enqueue({PointerAction::Up, e.pointerId, e.position}); break;
-      case InputEventType::PointerCancel: EventSystem::Enqueue({PointerAction::Cancel, e.pointerId, e.position}); break;
       case InputEventType::FocusGained: session.engine().SetFocus(true); break;
-      case InputEventType::FocusLost:
-        EventSystem::ReleaseAll();
-        session.engine().SetFocus(false);
-        break;
+      case InputEventType::FocusLost: session.engine().SetFocus(false); break;
       case InputEventType::Pause: session.engine().SetPaused(true); break;
       case InputEventType::Resume: session.engine().SetPaused(false); break;
-      case InputEventType::Resize:
-        // A finger held across a resize would land somewhere else: let it go first.
-        EventSystem::ReleaseAll();
-        Screen::SetSize(e.width, e.height);
-        break;
+      case InputEventType::Resize: Screen::SetSize(e.width, e.height); break;
       case InputEventType::Quit: Application::Quit(); break;
+      default: break;
     }
   }
 }

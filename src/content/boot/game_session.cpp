@@ -1,5 +1,6 @@
 #include "content/boot/game_session.h"
 
+#include "content/boot/pref_table.h"
 #include "content/boot/session_report.h"
 #include "content/scenes/scenes.h"
 #include "core/saves/saves.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_renderer.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -27,13 +27,6 @@ namespace {
 std::filesystem::path ResourcesDir() {
   if (const char* env = std::getenv("SPOOLWRIGHT_ASSETS"); env && *env) return env;
   return SPOOLWRIGHT_ASSETS_DIR;
-}
-
-template <class T>
-bool ParseNumber(const std::string& s, T& out) {
-  const char* end = s.data() + s.size();
-  auto r = std::from_chars(s.data(), end, out);
-  return r.ec == std::errc() && r.ptr == end;
 }
 
 std::shared_ptr<Font> GameFont(const std::filesystem::path& resources) {
@@ -52,44 +45,8 @@ std::shared_ptr<Font> GameFont(const std::filesystem::path& resources) {
 }  // namespace
 
 bool GameSession::ApplyPref(const std::string& key, const std::string& value) {
-  auto setInt = [&](PrefsInt& p) {
-    std::int32_t v = 0;
-    if (!ParseNumber(value, v)) return false;
-    p.SetValue(v);
-    return true;
-  };
-  if (key == Saves::CURRENT_LEVEL_KEY) return setInt(Saves::CurrentLevel());
-  if (key == Saves::SOFT_CURRENCY_KEY) return setInt(Saves::SoftCurrency());
-  if (key == Saves::REWARDED_SHOW_TRY_KEY) return setInt(Saves::RewardedShowTryCount());
-  if (key == Saves::REWARDED_SHOW_KEY) return setInt(Saves::RewardedShowCount());
-  if (key == Saves::LAST_RETENTION_DAY_KEY) return setInt(Saves::LastRetantionDay());
-  if (key == Saves::IS_FIRST_RUN_KEY) return setInt(Saves::IsFirstRun());
-  if (key == Saves::IS_RATE_US_SHOWN_KEY) return setInt(Saves::IsRateUsShown());
-  if (key == Saves::IS_GDPR_ACCEPTED_KEY) return setInt(Saves::IsGDPRAccepted());
-  if (key == Saves::IS_SOUNDS_KEY) return setInt(Saves::IsSounds());
-  if (key == Saves::IS_VIBRATION_KEY) return setInt(Saves::IsVibration());
-  if (key == Saves::CHEST_KEYS_COUNT_KEY) return setInt(Saves::ChestKeysCount());
-  if (key == Saves::CHEST_ROOM_NUMBER_KEY) return setInt(Saves::ChestRoomNumber());
-  if (key == Saves::CHEST_KEY_LEVEL_TAKEN_KEY) return setInt(Saves::ChestKeyLevelTaken());
-  if (key == Saves::CURRENT_GIFT_ITEM_ID_KEY) {
-    Saves::CurrentGiftItemId().SetValue(value);
-    return true;
-  }
-  if (key == Saves::CURRENT_GIFT_ITEM_PROGRESS_KEY) {
-    char* end = nullptr;
-    double v = std::strtod(value.c_str(), &end);
-    if (value.empty() || *end != '\0') return false;
-    Saves::CurrentGiftItemProgress().SetValue(v);
-    return true;
-  }
-  if (key == Saves::FIRST_RUN_DATE_KEY) {
-    std::int64_t binary = 0;
-    if (!ParseNumber(value, binary)) return false;
-    auto date = DateTime::FromBinary(binary);
-    if (!date) return false;
-    Saves::FirstRunDate().SetValue(*date);
-    return true;
-  }
+  for (const PrefEntry& e : PrefTable())
+    if (e.key == key) return e.write(value);
   return false;
 }
 

@@ -62,10 +62,8 @@ bool ScriptRunner::Step(const nlohmann::json& step, std::string& error) {
     Frames(1);
   } else if (key == "click") {
     if (!value.is_string()) return error = "click wants an object name", false;
-    auto centre = UIQuery::ButtonScreenCenter(value.get<std::string>());
-    if (!centre) return error = "no active button named " + value.get<std::string>(), false;
-    EventSystem::Enqueue({PointerAction::Down, 0, *centre});
-    EventSystem::Enqueue({PointerAction::Up, 0, *centre});
+    if (!UIQuery::Click(value.get<std::string>()))
+      return error = "no active button named " + value.get<std::string>(), false;
     Frames(1);
   } else if (key == "report") {
     if (!value.is_string()) return error = "report wants a file", false;

@@ -6,6 +6,7 @@
 #include "coil/thread_controller.h"
 #include "coil/thread_movement.h"
 #include "coil/thread_object.h"
+#include "content/boot/pref_table.h"
 #include "core/game_controller.h"
 #include "core/ingame_key.h"
 #include "core/level.h"
@@ -27,22 +28,7 @@ json Col(const Color& c) { return json::array({c.r, c.g, c.b, c.a}); }
 
 json Prefs() {
   json p = json::object();
-  p[std::string(Saves::CURRENT_LEVEL_KEY)] = Saves::CurrentLevel().Value();
-  p[std::string(Saves::SOFT_CURRENCY_KEY)] = Saves::SoftCurrency().Value();
-  p[std::string(Saves::REWARDED_SHOW_TRY_KEY)] = Saves::RewardedShowTryCount().Value();
-  p[std::string(Saves::REWARDED_SHOW_KEY)] = Saves::RewardedShowCount().Value();
-  p[std::string(Saves::FIRST_RUN_DATE_KEY)] = std::to_string(Saves::FirstRunDate().Value().ToBinary());
-  p[std::string(Saves::LAST_RETENTION_DAY_KEY)] = Saves::LastRetantionDay().Value();
-  p[std::string(Saves::IS_FIRST_RUN_KEY)] = Saves::IsFirstRun().Value();
-  p[std::string(Saves::IS_RATE_US_SHOWN_KEY)] = Saves::IsRateUsShown().Value();
-  p[std::string(Saves::IS_GDPR_ACCEPTED_KEY)] = Saves::IsGDPRAccepted().Value();
-  p[std::string(Saves::IS_SOUNDS_KEY)] = Saves::IsSounds().Value();
-  p[std::string(Saves::IS_VIBRATION_KEY)] = Saves::IsVibration().Value();
-  p[std::string(Saves::CHEST_KEYS_COUNT_KEY)] = Saves::ChestKeysCount().Value();
-  p[std::string(Saves::CHEST_ROOM_NUMBER_KEY)] = Saves::ChestRoomNumber().Value();
-  p[std::string(Saves::CHEST_KEY_LEVEL_TAKEN_KEY)] = Saves::ChestKeyLevelTaken().Value();
-  p[std::string(Saves::CURRENT_GIFT_ITEM_ID_KEY)] = Saves::CurrentGiftItemId().Value();
-  p[std::string(Saves::CURRENT_GIFT_ITEM_PROGRESS_KEY)] = Saves::CurrentGiftItemProgress().Value();
+  for (const PrefEntry& e : PrefTable()) p[std::string(e.key)] = e.read();
   return p;
 }
 
