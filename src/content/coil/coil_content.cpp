@@ -1,4 +1,5 @@
 #include "content/coil/coil_content.h"
+#include "content/primitives.h"
 
 #include "coil/coil.h"
 #include "coil/coil_rotation.h"
@@ -95,13 +96,6 @@ std::pair<Image, Image> ThreadTextures(int size, int turns, float brightness) {
   return {std::move(albedo), std::move(normal)};
 }
 
-std::shared_ptr<Texture2D> Tex(Image img) {
-  auto t = std::make_shared<Texture2D>(std::move(img));
-  t->SetWrapMode(WrapMode::Repeat);
-  t->SetFilterMode(FilterMode::Bilinear);
-  return t;
-}
-
 std::shared_ptr<Material> Plain(const Color& c) {
   auto m = std::make_shared<Material>("Standard");
   m->SetColor("_Color", c);
@@ -129,8 +123,8 @@ std::shared_ptr<Material> RingMaterial() {
     auto m = std::make_shared<Material>("Standard");
     m->name = "Thread (ring)";
     m->SetColor("_Color", Color::Hex(0x9AD3EC));
-    m->SetTexture("_MainTex", Tex(std::move(albedo)));
-    m->SetTexture("_BumpMap", Tex(std::move(normal)));
+    m->SetTexture("_MainTex", SmoothTexture(std::move(albedo), WrapMode::Repeat));
+    m->SetTexture("_BumpMap", SmoothTexture(std::move(normal), WrapMode::Repeat));
     return m;
   }();
   return material;
@@ -143,7 +137,7 @@ std::shared_ptr<Material> ThreadLineMaterial() {
     auto m = std::make_shared<Material>("Line");
     m->name = "Thread (line)";
     m->SetColor("_Color", Color::Hex(0x7FC3E3));
-    m->SetTexture("_MainTex", Tex(std::move(albedo)));
+    m->SetTexture("_MainTex", SmoothTexture(std::move(albedo), WrapMode::Repeat));
     return m;
   }();
   return material;

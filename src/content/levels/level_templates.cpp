@@ -1,4 +1,5 @@
 #include "content/levels/level_templates.h"
+#include "content/primitives.h"
 
 #include "content/coil/coil_content.h"
 #include "content/ui/ui_kit.h"
@@ -32,17 +33,6 @@ constexpr LevelDef LEVELS[] = {
     {3, "thread_cream", 0.6f, 0.58f},  {4, "thread_cream", -0.2f, 0.66f},
 };
 
-std::shared_ptr<Mesh> Quad(float size) {
-  auto m = std::make_shared<Mesh>();
-  float h = size * 0.5f;
-  m->SetVertices(std::vector<Vector3>{{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}});
-  m->SetUV(std::vector<Vector2>{{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-  m->SetTriangles(std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
-  m->RecalculateNormals();
-  m->RecalculateBounds();
-  return m;
-}
-
 std::shared_ptr<Material> KeyMaterial() {
   static std::shared_ptr<Material> m = [] {
     auto mat = std::make_shared<Material>("Unlit");
@@ -68,9 +58,7 @@ std::shared_ptr<Material> SparkleMaterial() {
     // Alpha, not additive: on the game's light background an additive gold washes out to white.
     auto mat = std::make_shared<Material>("Particle");
     mat->SetBlendMode(BlendMode::AlphaBlend);
-    auto tex = std::make_shared<Texture2D>(std::move(dot));
-    tex->SetFilterMode(FilterMode::Bilinear);
-    mat->SetTexture("_MainTex", tex);
+    mat->SetTexture("_MainTex", SmoothTexture(std::move(dot)));
     mat->SetColor("_Color", Color::White());
     return mat;
   }();
@@ -109,7 +97,7 @@ void BuildKey(GameObject& levelRoot, const LevelDef& def) {
   // The picture hangs above the trigger point, so the rising thread touches its bottom.
   GameObject* visual = GameObject::Create("KeyVisual", keyObj->transform());
   visual->transform()->SetLocalPosition({0, 0.12f, 0.3f});
-  static std::shared_ptr<Mesh> quad = Quad(0.32f);
+  static std::shared_ptr<Mesh> quad = QuadMesh(0.32f, 0.32f);
   visual->AddComponent<MeshFilter>()->sharedMesh = quad;
   visual->AddComponent<MeshRenderer>()->sharedMaterial = KeyMaterial();
 

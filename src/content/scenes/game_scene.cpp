@@ -8,6 +8,7 @@
 #include "coil/thread_raycaster.h"
 #include "content/art/art.h"
 #include "content/coil/coil_content.h"
+#include "content/primitives.h"
 #include "content/scenes/scenes.h"
 #include "core/camera_resizer.h"
 #include "core/game_controller.h"
@@ -28,26 +29,14 @@ constexpr Vector3 CAMERA_FAR_POSITION{0, 1.5f, 9.2f};
 constexpr float CAMERA_PITCH = -9.0f;
 constexpr float GUIDE_HEIGHT = 1.3f;
 
-std::shared_ptr<Mesh> Quad(float w, float h) {
-  auto m = std::make_shared<Mesh>();
-  m->SetVertices(std::vector<Vector3>{{-w / 2, -h / 2, 0}, {w / 2, -h / 2, 0}, {w / 2, h / 2, 0}, {-w / 2, h / 2, 0}});
-  m->SetUV(std::vector<Vector2>{{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-  m->SetTriangles(std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
-  m->RecalculateNormals();
-  m->RecalculateBounds();
-  return m;
-}
-
 /// A soft gradient wall far behind the coil, so the scene never shows a flat clear colour.
 void BuildBackdrop() {
   GameObject* wall = GameObject::Create("Backdrop");
   wall->transform()->SetPosition({0, 0.5f, -8});
-  static auto mesh = Quad(30, 30);
+  static auto mesh = QuadMesh(30, 30);
   static auto material = [] {
     auto m = std::make_shared<Material>("Unlit");
-    auto tex = std::make_shared<Texture2D>(Art::BackgroundGradient(32, 256));
-    tex->SetFilterMode(FilterMode::Bilinear);
-    m->SetTexture("_MainTex", tex);
+    m->SetTexture("_MainTex", SmoothTexture(Art::BackgroundGradient(32, 256)));
     return m;
   }();
   wall->AddComponent<MeshFilter>()->sharedMesh = mesh;
@@ -60,7 +49,7 @@ void BuildGroundShadow() {
   GameObject* shadow = GameObject::Create("GroundShadow");
   shadow->transform()->SetPosition({0, -0.75f, 0});
   shadow->transform()->SetEulerAngles({-90, 0, 0});
-  static auto mesh = Quad(3.4f, 1.3f);
+  static auto mesh = QuadMesh(3.4f, 1.3f);
   static auto material = [] {
     Image img(128, 64);
     for (int y = 0; y < 64; ++y)
@@ -72,9 +61,7 @@ void BuildGroundShadow() {
       }
     auto m = std::make_shared<Material>("Unlit");
     m->SetBlendMode(BlendMode::AlphaBlend);
-    auto tex = std::make_shared<Texture2D>(std::move(img));
-    tex->SetFilterMode(FilterMode::Bilinear);
-    m->SetTexture("_MainTex", tex);
+    m->SetTexture("_MainTex", SmoothTexture(std::move(img)));
     return m;
   }();
   shadow->AddComponent<MeshFilter>()->sharedMesh = mesh;

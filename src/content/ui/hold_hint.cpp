@@ -10,15 +10,15 @@ namespace sw {
 
 GameObject* BuildHoldHint(Transform* parent) {
   GameObject* hint = CreateUIObject("HoldHint", parent);
-  auto* rt = static_cast<RectTransform*>(hint->transform());
+  RectTransform* rt = UiKit::Rect(hint);
   rt->Place({0.5f, 0.0f}, {900, 640}, {0, 640});
 
   UIImage* hand = UiKit::Image(hint->transform(), "Hand", Color::White(), UiKit::ColorIconSprite(IconId::Hand));
   hand->raycastTarget = false;
-  static_cast<RectTransform*>(hand->transform())->Place({0.5f, 1.0f}, {280, 280}, {0, -160});
+  UiKit::Rect(hand)->Place({0.5f, 1.0f}, {280, 280}, {0, -160});
 
   Text* caption = UiKit::Label(hint->transform(), "HintLabel", "HOLD TO WIND", 80, Palette::TEXT_DARK);
-  static_cast<RectTransform*>(caption->transform())->Place({0.5f, 0.0f}, {900, 120}, {0, 60});
+  UiKit::Rect(caption)->Place({0.5f, 0.0f}, {900, 120}, {0, 60});
   caption->shadowColor = Color(1, 1, 1, 0.7f);
 
   // A press-and-hold rhythm: the hand dips and shrinks a little, then lets go.

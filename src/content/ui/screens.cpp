@@ -16,9 +16,6 @@ namespace sw {
 
 namespace {
 
-RectTransform* RT(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
-RectTransform* RT(Component* c) { return RT(c->gameObject()); }
-
 // Safe margins of the layout, in canvas units: the top bar sits below a phone's status area.
 constexpr float TOP_BAR_Y = -190.0f;
 constexpr float SIDE_MARGIN = 150.0f;
@@ -30,28 +27,28 @@ GUIScreen* BuildMainScreen(Transform* canvas) {
   auto* screen = root->AddComponent<MainScreen>();
 
   Text* title = UiKit::Label(root->transform(), "Title", "Spoolwright", 150, Palette::TEXT_DARK);
-  RT(title)->Place({0.5f, 1.0f}, {1300, 200}, {0, -330});
+  UiKit::Rect(title)->Place({0.5f, 1.0f}, {1300, 200}, {0, -330});
   title->shadowColor = Color(1, 1, 1, 0.6f);
 
   Text* level = UiKit::Label(root->transform(), "LevelLabel", "LEVEL 1", 96, Palette::TEXT_MUTED);
-  RT(level)->Place({0.5f, 1.0f}, {1000, 140}, {0, -500});
+  UiKit::Rect(level)->Place({0.5f, 1.0f}, {1000, 140}, {0, -500});
   screen->_levelLabel = level->SelfRef(level);
 
   Button* settings = UiKit::IconButton(root->transform(), "SettingsButton", IconId::Settings, 150);
-  RT(settings)->Place({1.0f, 1.0f}, {150, 150}, {-SIDE_MARGIN, TOP_BAR_Y});
+  UiKit::Rect(settings)->Place({1.0f, 1.0f}, {150, 150}, {-SIDE_MARGIN, TOP_BAR_Y});
   screen->_settingsButton = settings->SelfRef(settings);
 
   Button* play = UiKit::TextButton(root->transform(), "PlayButton", "PLAY", {760, 250});
-  RT(play)->Place({0.5f, 0.0f}, {760, 250}, {0, 560});
+  UiKit::Rect(play)->Place({0.5f, 0.0f}, {760, 250}, {0, 560});
   screen->_playButton = play->SelfRef(play);
 
   Button* shop = UiKit::IconButton(root->transform(), "ShopButton", IconId::Shop, 200, ButtonStyle::Secondary, "SHOP");
-  RT(shop)->Place({0.5f, 0.0f}, {200, 200}, {-330, 250});
+  UiKit::Rect(shop)->Place({0.5f, 0.0f}, {200, 200}, {-330, 250});
   screen->_shopButton = shop->SelfRef(shop);
 
   Button* gallery =
       UiKit::IconButton(root->transform(), "GalleryButton", IconId::Gallery, 200, ButtonStyle::Secondary, "GALLERY");
-  RT(gallery)->Place({0.5f, 0.0f}, {200, 200}, {330, 250});
+  UiKit::Rect(gallery)->Place({0.5f, 0.0f}, {200, 200}, {330, 250});
   screen->_galleryButton = gallery->SelfRef(gallery);
   return screen;
 }
@@ -65,24 +62,24 @@ GUIScreen* BuildGameScreen(Transform* canvas) {
   screen->_delayBeforeFinishBtnAppear = 2.0f;
 
   Text* level = UiKit::Label(root->transform(), "LevelLabel", "LEVEL 1", 90, Palette::TEXT_DARK);
-  RT(level)->Place({0.5f, 1.0f}, {800, 150}, {0, TOP_BAR_Y});
+  UiKit::Rect(level)->Place({0.5f, 1.0f}, {800, 150}, {0, TOP_BAR_Y});
   level->shadowColor = Color(1, 1, 1, 0.55f);
   screen->_levelLabel = level->SelfRef(level);
 
   Button* home = UiKit::IconButton(root->transform(), "HomeButton", IconId::Home, 150);
-  RT(home)->Place({0.0f, 1.0f}, {150, 150}, {SIDE_MARGIN, TOP_BAR_Y});
+  UiKit::Rect(home)->Place({0.0f, 1.0f}, {150, 150}, {SIDE_MARGIN, TOP_BAR_Y});
   home->onClick.Subscribe([] {
     if (GUIManager* g = GUIManager::Instance()) g->ShowScreen(ScreenTypes::Main);
   });
   screen->_homeButton = home->SelfRef(home);
 
   Button* restart = UiKit::IconButton(root->transform(), "RestartButton", IconId::Restart, 150);
-  RT(restart)->Place({1.0f, 1.0f}, {150, 150}, {-SIDE_MARGIN, TOP_BAR_Y});
+  UiKit::Rect(restart)->Place({1.0f, 1.0f}, {150, 150}, {-SIDE_MARGIN, TOP_BAR_Y});
   auto* restartAction = restart->gameObject()->AddComponent<RestartButton>();
   restart->onClick.Subscribe([restartAction] { restartAction->OnClicked(); });
 
   Button* finish = UiKit::TextButton(root->transform(), "FinishButton", "DONE", {620, 220}, ButtonStyle::Primary);
-  RT(finish)->Place({0.5f, 0.0f}, {620, 220}, {0, 330});
+  UiKit::Rect(finish)->Place({0.5f, 0.0f}, {620, 220}, {0, 330});
   screen->_finishBtn = finish->SelfRef(finish);
 
   GameObject* hint = BuildHoldHint(root->transform());
@@ -99,15 +96,15 @@ GameObject* CardScreen(Transform* canvas, const std::string& name, const std::st
                        Button** close) {
   GameObject* root = UiKit::ScreenRoot(canvas, name);
   UIImage* bg = UiKit::Image(root->transform(), "Background", Color::White(), UiKit::BackgroundSprite());
-  RT(bg)->Stretch();
+  UiKit::Rect(bg)->Stretch();
   UIImage* card = UiKit::Card(root->transform(), "Card", {1160, 1100});
-  RT(card)->Place({0.5f, 0.5f}, {1160, 1100}, {0, 60});
+  UiKit::Rect(card)->Place({0.5f, 0.5f}, {1160, 1100}, {0, 60});
   Text* t = UiKit::Label(card->transform(), "Title", title, 110, Palette::TEXT_DARK);
-  RT(t)->Place({0.5f, 1.0f}, {1000, 160}, {0, -150});
+  UiKit::Rect(t)->Place({0.5f, 1.0f}, {1000, 160}, {0, -150});
   Text* m = UiKit::Label(card->transform(), "Message", message, 62, Palette::TEXT_MUTED);
-  RT(m)->Place({0.5f, 0.5f}, {960, 420}, {0, 20});
+  UiKit::Rect(m)->Place({0.5f, 0.5f}, {960, 420}, {0, 20});
   *close = UiKit::TextButton(card->transform(), "CloseButton", "CLOSE", {560, 200}, ButtonStyle::Secondary);
-  RT(*close)->Place({0.5f, 0.0f}, {560, 200}, {0, 190});
+  UiKit::Rect(*close)->Place({0.5f, 0.0f}, {560, 200}, {0, 190});
   return root;
 }
 
@@ -148,10 +145,10 @@ std::vector<GUIScreen*> BuildScreens(Transform* canvas) {
 
 GameObject* BuildTransitionCover(Transform* canvas) {
   UIImage* cover = UiKit::Image(canvas, "TransitionCover", Color::White(), UiKit::BackgroundSprite());
-  RT(cover)->Stretch();
+  UiKit::Rect(cover)->Stretch();
   cover->raycastTarget = true;
   Text* t = UiKit::Label(cover->transform(), "CoverTitle", "Spoolwright", 150, Palette::TEXT_DARK);
-  RT(t)->Place({0.5f, 0.5f}, {1300, 220}, {0, 0});
+  UiKit::Rect(t)->Place({0.5f, 0.5f}, {1300, 220}, {0, 0});
   cover->gameObject()->SetActive(false);
   return cover->gameObject();
 }

@@ -1,4 +1,5 @@
 #include "content/ui/ui_kit.h"
+#include "content/primitives.h"
 
 #include "platform/render/texture_2d.h"
 #include "platform/ui/rect_transform.h"
@@ -10,8 +11,7 @@ namespace sw {
 namespace {
 
 std::shared_ptr<Sprite> MakeSprite(Image image, Vector4 border = Vector4(0), float pixelsPerUnit = 1.0f) {
-  auto tex = std::make_shared<Texture2D>(std::move(image));
-  tex->SetFilterMode(FilterMode::Bilinear);
+  std::shared_ptr<Texture2D> tex = SmoothTexture(std::move(image));
   auto sprite = std::make_shared<Sprite>();
   sprite->rect = Rect{0, 0, static_cast<float>(tex->Width()), static_cast<float>(tex->Height())};
   sprite->texture = std::move(tex);
@@ -41,11 +41,11 @@ std::shared_ptr<Sprite> ButtonSprite(ButtonStyle style, bool round) {
   return slot;
 }
 
-RectTransform* RT(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
-
 }  // namespace
 
 namespace UiKit {
+
+RectTransform* Rect(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
 
 std::shared_ptr<Sprite> IconSprite(IconId icon) {
   static std::map<IconId, std::shared_ptr<Sprite>> cache;
@@ -68,7 +68,7 @@ std::shared_ptr<Sprite> BackgroundSprite() {
 
 GameObject* ScreenRoot(Transform* canvas, const std::string& name) {
   GameObject* go = CreateUIObject(name, canvas);
-  RT(go)->Stretch();
+  Rect(go)->Stretch();
   return go;
 }
 
@@ -97,14 +97,14 @@ Text* Label(Transform* parent, const std::string& name, const std::string& text,
 Button* TextButton(Transform* parent, const std::string& name, const std::string& label, Vector2 size,
                    ButtonStyle style) {
   UIImage* bg = Image(parent, name, Color::White(), ButtonSprite(style, false));
-  RT(bg->gameObject())->Place({0.5f, 0.5f}, size);
+  Rect(bg->gameObject())->Place({0.5f, 0.5f}, size);
   auto* button = bg->gameObject()->AddComponent<Button>();
   button->targetGraphic = Ref<Graphic>(bg->SelfRef(bg));
   Color textColor =
       style == ButtonStyle::Round || style == ButtonStyle::Ghost ? Palette::TEXT_DARK : Palette::TEXT_LIGHT;
   Text* text = Label(bg->transform(), name + "Label", label, size.y * 0.36f, textColor);
   // The face sits above the lip: centre the label on the face, not on the whole sprite.
-  RT(text->gameObject())->Stretch(24, size.y * 0.12f, 24, 0);
+  Rect(text->gameObject())->Stretch(24, size.y * 0.12f, 24, 0);
   text->shadowColor =
       style == ButtonStyle::Primary || style == ButtonStyle::Secondary ? Color(0, 0, 0, 0.18f) : Color::Clear();
   text->shadowOffset = {0, -5};
@@ -114,16 +114,16 @@ Button* TextButton(Transform* parent, const std::string& name, const std::string
 Button* IconButton(Transform* parent, const std::string& name, IconId icon, float diameter, ButtonStyle style,
                    const std::string& caption) {
   UIImage* bg = Image(parent, name, Color::White(), ButtonSprite(style, true));
-  RT(bg->gameObject())->Place({0.5f, 0.5f}, {diameter, diameter});
+  Rect(bg->gameObject())->Place({0.5f, 0.5f}, {diameter, diameter});
   auto* button = bg->gameObject()->AddComponent<Button>();
   button->targetGraphic = Ref<Graphic>(bg->SelfRef(bg));
   UIImage* glyph = Image(bg->transform(), "Icon",
                          style == ButtonStyle::Round ? Palette::TEXT_DARK : Palette::TEXT_LIGHT, IconSprite(icon));
   glyph->raycastTarget = false;
-  RT(glyph->gameObject())->Place({0.5f, 0.5f}, {diameter * 0.6f, diameter * 0.6f}, {0, diameter * 0.04f});
+  Rect(glyph->gameObject())->Place({0.5f, 0.5f}, {diameter * 0.6f, diameter * 0.6f}, {0, diameter * 0.04f});
   if (!caption.empty()) {
     Text* text = Label(bg->transform(), name + "Caption", caption, 52, Palette::TEXT_DARK);
-    RT(text->gameObject())->Place({0.5f, 0.0f}, {diameter * 2.0f, 80}, {0, -50});
+    Rect(text->gameObject())->Place({0.5f, 0.0f}, {diameter * 2.0f, 80}, {0, -50});
   }
   return button;
 }
@@ -134,7 +134,7 @@ UIImage* Card(Transform* parent, const std::string& name, Vector2 size) {
     return MakeSprite(std::move(img.image), img.Border());
   }();
   UIImage* card = Image(parent, name, Color::White(), sprite);
-  RT(card->gameObject())->Place({0.5f, 0.5f}, size);
+  Rect(card->gameObject())->Place({0.5f, 0.5f}, size);
   return card;
 }
 

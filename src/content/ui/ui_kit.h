@@ -5,6 +5,7 @@
 #include "content/art/palette.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 #include <memory>
@@ -15,6 +16,10 @@ namespace sw {
 enum class ButtonStyle { Primary, Secondary, Round, Ghost };
 
 namespace UiKit {
+
+/// The layout rectangle of a UI object (made by CreateUIObject or the pieces below).
+RectTransform* Rect(GameObject* go);
+inline RectTransform* Rect(Component* c) { return Rect(c->gameObject()); }
 
 /// A full-screen screen object under the canvas (inactive screens are hidden by the manager).
 GameObject* ScreenRoot(Transform* canvas, const std::string& name);
