@@ -51,7 +51,6 @@ class DeformElement : public Component {
   void SetTargetHeight(float v) { _targetHeight = v; }
   bool IsInitialized() const { return _isInitialized; }
   MeshRenderer* GetRenderer();
-  const std::shared_ptr<Mesh>& WorkingMesh() const { return _workingMesh; }
 
  protected:
   void Start() override { Initialize(); }

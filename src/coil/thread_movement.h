@@ -43,7 +43,6 @@ class ThreadMovement : public Component {
   Vector3 AimTarget() const { return _aimTarget; }
   Vector3 ThreadTarget() const { return _threadTarget; }
   float CurrentFactor() const { return _currentFactor; }
-  void SetCurrentFactor(float f) { _currentFactor = f; }
 
  protected:
   void Update() override;

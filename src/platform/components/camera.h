@@ -43,8 +43,6 @@ class Camera : public Component {
 
   /// Active cameras sorted by depth (draw order).
   static std::vector<Camera*> AllCameras();
-  /// The first active camera of the highest depth that draws to the screen, like a "main" camera.
-  static Camera* Main();
 
  protected:
   void OnEnable() override;

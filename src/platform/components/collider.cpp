@@ -40,13 +40,6 @@ void Collider::OnDisable() {
   if (Engine::CurrentOrNull()) World().SetEnabled(id_, false);
 }
 
-void Collider::OnDestroy() {
-  PhysicsModule& m = Module();
-  m.world.Destroy(id_);
-  m.colliders.erase(std::remove(m.colliders.begin(), m.colliders.end(), this), m.colliders.end());
-  id_ = {};
-}
-
 void Collider::Sync() {
   if (id_.IsNull() || !gameObject()) return;
   Transform* t = transform();
@@ -60,7 +53,7 @@ void Collider::Sync() {
   }
 }
 
-// A collider that never woke up gets no OnDestroy, so the slot is also released here.
+// Released here rather than in OnDestroy: a collider that never woke up gets no OnDestroy.
 Collider::~Collider() {
   if (id_.IsNull() || !Engine::CurrentOrNull()) return;
   PhysicsModule& m = Module();

@@ -21,7 +21,6 @@ class Collider : public Component {
   void OnAttached() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
   virtual ColliderId CreateShape(PhysicsWorld& world) = 0;
   PhysicsWorld& World() const;
 

@@ -12,10 +12,16 @@
 namespace sw {
 
 namespace {
+struct DrawItem {
+  Renderer* r;
+  float distance;
+};
 struct RenderModule {
   std::vector<Camera*> cameras;  // enable order
   std::vector<Light*> lights;
   std::vector<Renderer*> renderers;
+  // Kept between frames so sorting a camera's draws allocates nothing.
+  std::vector<DrawItem> opaque, transparent;
 };
 RenderModule& Module() { return Engine::Current().Module<RenderModule>("render"); }
 template <class T>
@@ -84,13 +90,6 @@ std::vector<Camera*> Camera::AllCameras() {
   auto cams = Module().cameras;
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   return cams;
-}
-
-Camera* Camera::Main() {
-  Camera* best = nullptr;
-  for (Camera* c : Module().cameras)
-    if (!c->targetTexture && (!best || c->depth > best->depth)) best = c;
-  return best;
 }
 
 void Light::OnEnable() { Module().lights.push_back(this); }
@@ -187,11 +186,9 @@ void SceneRenderer::RenderCameras(GraphicsDevice& device) {
     light.intensity = l->intensity;
     light.ambient = Light::ambient;
   }
-  struct Item {
-    Renderer* r;
-    float distance;
-  };
-  std::vector<Item> opaque, transparent;
+  RenderModule& module = Module();
+  std::vector<DrawItem>& opaque = module.opaque;
+  std::vector<DrawItem>& transparent = module.transparent;
   for (Camera* cam : Camera::AllCameras()) {
     device.BeginPass(cam->targetTexture.get());
     if (cam->clearFlags != CameraClearFlags::Nothing)

@@ -66,7 +66,6 @@ void Engine::SetPaused(bool paused) { world_.BroadcastPause(paused); }
 
 float Time::deltaTime() { return Engine::Current().deltaTime; }
 float Time::time() { return static_cast<float>(Engine::Current().time); }
-double Time::timeAsDouble() { return Engine::Current().time; }
 std::uint64_t Time::frameCount() { return Engine::Current().frameCount; }
 float Time::realtimeSinceStartup() {
   auto d = std::chrono::steady_clock::now() - Engine::Current().startedAt;

@@ -26,8 +26,6 @@ class World {
   void DestroyEverything();
   std::vector<GameObject*> RootsOf(const Scene* scene) const;
   std::size_t ObjectCount() const { return objects_.size(); }
-  /// Every live object in creation order; for the harness and tools, not game logic.
-  std::vector<GameObject*> AllObjects() const;
 
   // Lifecycle.
   void RefreshLifecycle(GameObject* root);
@@ -50,6 +48,7 @@ class World {
   void FreeComponent(Component* c);
   void CallOnDestroyRecursive(GameObject* obj);
   void CompactLists();
+  void ForEachEnabled(const std::function<void(Component&)>& call);
 
   std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> order_;  // creation order
@@ -64,7 +63,6 @@ class World {
   };
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<Ref<Component>> pendingComponentDestroy_;
-  bool walkingUpdate_ = false;
 };
 
 class TaskScheduler {
@@ -99,6 +97,7 @@ class TaskScheduler {
   std::vector<std::unique_ptr<Record>> records_;
   std::uint64_t nextId_ = 0;
   int depth_ = 0;
+  std::vector<std::uint64_t> dueScratch_;
 };
 
 struct FrameHooks {

@@ -77,6 +77,7 @@ Scene* SceneManager::DefaultScene() {
 
 void SceneManager::ProcessPending(std::uint64_t frame) {
   // Operations asked for in this frame complete in a later one, in the order they were asked.
+  if (pending_.empty()) return;
   std::vector<Pending> now;
   std::vector<Pending> later;
   for (auto& p : pending_) (p.frame < frame ? now : later).push_back(std::move(p));
@@ -113,8 +114,9 @@ void SceneManager::LoadNow(const std::string& name) {
     Builder b = it->builder;
     b();
   }
+  // An additive load leaves the active scene as it was (unloads keep it a loaded scene); the first
+  // scene loaded becomes the active one.
   active_ = previous ? previous : raw;
-  if (!GetSceneByName(previous ? previous->name_ : name)) active_ = raw;
 }
 
 void SceneManager::UnloadNow(const std::string& name) {

@@ -144,8 +144,9 @@ bool TaskScheduler::IsDue(const Record& r, bool endOfFrame) const {
 }
 
 void TaskScheduler::RunDue(bool endOfFrame) {
-  std::vector<std::uint64_t> ids;
-  ids.reserve(records_.size());
+  // A snapshot of ids: tasks started or stopped by the ones resumed here are looked up afresh.
+  std::vector<std::uint64_t>& ids = dueScratch_;
+  ids.clear();
   for (auto& r : records_) ids.push_back(r->id);
   for (std::uint64_t id : ids) {
     Record* r = Find(id);

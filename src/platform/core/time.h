@@ -9,7 +9,6 @@ class Time {
   static float deltaTime();
   /// Game time in seconds since start, summed without drift in double precision.
   static float time();
-  static double timeAsDouble();
   static std::uint64_t frameCount();
   /// Wall-clock seconds since the engine started.
   static float realtimeSinceStartup();

@@ -14,8 +14,6 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> obj) {
   return raw;
 }
 
-std::vector<GameObject*> World::AllObjects() const { return order_; }
-
 std::vector<GameObject*> World::RootsOf(const Scene* scene) const {
   std::vector<GameObject*> out;
   for (GameObject* o : order_)
@@ -132,7 +130,6 @@ void World::RunStartAndUpdate() {
       c->Start();
     }
   }
-  walkingUpdate_ = true;
   for (std::size_t i = 0, n = updateList_.size(); i < n; ++i) {
     Component* c = updateList_[i];
     if (!c || !c->started_) continue;
@@ -143,11 +140,9 @@ void World::RunStartAndUpdate() {
       ++updateHoles_;
     }
   }
-  walkingUpdate_ = false;
 }
 
 void World::RunLateUpdate() {
-  walkingUpdate_ = true;
   for (std::size_t i = 0, n = lateUpdateList_.size(); i < n; ++i) {
     Component* c = lateUpdateList_[i];
     if (!c || !c->started_) continue;
@@ -158,7 +153,6 @@ void World::RunLateUpdate() {
       ++lateHoles_;
     }
   }
-  walkingUpdate_ = false;
   CompactLists();
 }
 
@@ -178,22 +172,22 @@ void World::CompactLists() {
   compact(lateUpdateList_, lateHoles_, true);
 }
 
-void World::BroadcastFocus(bool focus) {
+void World::ForEachEnabled(const std::function<void(Component&)>& call) {
+  // Over a snapshot: a handler may switch objects on and off or destroy them.
   std::vector<Ref<Component>> all;
   for (GameObject* o : order_)
     for (auto& c : o->components_)
       if (c->lifecycleEnabled_) all.push_back(c->ref());
   for (auto& r : all)
-    if (Component* c = r.Get(); c && c->lifecycleEnabled_) c->OnApplicationFocus(focus);
+    if (Component* c = r.Get(); c && c->lifecycleEnabled_) call(*c);
+}
+
+void World::BroadcastFocus(bool focus) {
+  ForEachEnabled([focus](Component& c) { c.OnApplicationFocus(focus); });
 }
 
 void World::BroadcastPause(bool paused) {
-  std::vector<Ref<Component>> all;
-  for (GameObject* o : order_)
-    for (auto& c : o->components_)
-      if (c->lifecycleEnabled_) all.push_back(c->ref());
-  for (auto& r : all)
-    if (Component* c = r.Get(); c && c->lifecycleEnabled_) c->OnApplicationPause(paused);
+  ForEachEnabled([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 // ---------------------------------------------------------------------------------------------
