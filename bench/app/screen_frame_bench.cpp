@@ -1,9 +1,9 @@
 // CPU cost of one frame of each screen: the whole engine frame (scene update, UI layout and batching,
 // draw submission) through the null device, and the UI alone.
-#include "content/boot/game_session.h"
+#include "boot/game_session.h"
+#include "gui/gui_manager.h"
 #include "platform/render/graphics_device.h"
 #include "platform/ui/ui_renderer.h"
-#include "ui/gui_manager.h"
 
 #include <benchmark/benchmark.h>
 

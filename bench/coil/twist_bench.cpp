@@ -35,7 +35,7 @@ void TwistFrame(benchmark::State& state) {
   std::size_t listed = 0;
   auto sub = ray->OnElementsRaycasted.Subscribe([&](std::vector<DeformElement*>& rings) { listed = rings.size(); });
   for (auto _ : state) engine.Frame(1.0f / 60);
-  ray->OnElementsRaycasted.Unsubscribe(sub);
+  sub.Reset();
   state.counters["rings_under_thread"] = static_cast<double>(listed);
   state.counters["speed"] = coil->GetComponent<CoilRotation>()->RotationSpeedFactor();
 }

@@ -1,8 +1,8 @@
 // Cost of the two writes the game makes on the main thread: one preference value (every change
 // of a persisted scalar) and a whole collection record (every change of the collection).
-#include "core/saves/custom_color.h"
-#include "core/saves/position.h"
-#include "core/saves/saves.h"
+#include "model/saves/custom_color.h"
+#include "model/saves/position.h"
+#include "model/saves/saves.h"
 #include "platform/storage/memory_preference_store.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // spoolwright: the window, or with --headless the game's own QA runner.
-#include "content/boot/game_session.h"
-#include "content/boot/script_runner.h"
+#include "boot/game_session.h"
+#include "boot/script_runner.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/render/input_event.h"

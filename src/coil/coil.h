@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ilevel_part.h"
 #include "platform/core/object.h"
 
 #include <functional>
@@ -12,7 +13,7 @@ class SpoolObject;
 
 /// The object the player builds: a row of rings along world X inside an exchangeable spool body.
 /// The same class serves the player's coil and the target coil.
-class Coil : public Component {
+class Coil : public Component, public ILevelPart {
  public:
   static constexpr float UNWOUND_EPSILON = 0.01f;
   static constexpr float FINISHED_ROOT_X = 2.06f;
@@ -25,8 +26,8 @@ class Coil : public Component {
   /// store exists; until then the default body).
   static inline std::function<Prefab()> SelectedSpoolProvider;
 
-  void Initialize();
-  void Deinitialize();
+  void Initialize() override;
+  void Deinitialize() override;
   void CreateSpool();
   void UpdateMeshes();
   void Finish();

@@ -3,8 +3,8 @@
 #include "core/game_controller.h"
 #include "core/level.h"
 #include "core/utils/animation_curve_extentions.h"
+#include "model/game_screen_events.h"
 #include "platform/core/time.h"
-#include "ui/game_screen.h"
 
 namespace sw {
 
@@ -15,9 +15,7 @@ void CoilRotation::Initialize() {
   _levelState = LevelState::None;
   if (GameController* gc = GameController::Instance())
     if (Level* level = gc->CurrentLevel()) _levelState = level->CurrentLevelState();
-  GameScreen::OnTouchActivityChanged.Unsubscribe(_touchSub);
-  Level::OnLevelStateChanged.Unsubscribe(_stateSub);
-  _touchSub = GameScreen::OnTouchActivityChanged.Subscribe(
+  _touchSub = GameScreenEvents::OnTouchActivityChanged.Subscribe(
       [this](PointerEventData& e, bool touched) { GameScreen_OnTouchActivityChanged(e, touched); });
   _stateSub = Level::OnLevelStateChanged.Subscribe([this](LevelState s) { Level_OnLevelStateChanged(s); });
 }
@@ -25,8 +23,8 @@ void CoilRotation::Initialize() {
 void CoilRotation::Deinitialize() {
   _isInitialized = false;
   if (_speedTask) StopTask(_speedTask);
-  GameScreen::OnTouchActivityChanged.Unsubscribe(_touchSub);
-  Level::OnLevelStateChanged.Unsubscribe(_stateSub);
+  _touchSub.Reset();
+  _stateSub.Reset();
 }
 
 void CoilRotation::Level_OnLevelStateChanged(LevelState state) { _levelState = state; }

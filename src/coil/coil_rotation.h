@@ -1,6 +1,6 @@
 #pragma once
 #include "coil/icoil_component.h"
-#include "core/level_state.h"
+#include "model/level_state.h"
 #include "platform/anim/animation_curve.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"
@@ -46,7 +46,7 @@ class CoilRotation : public Component, public ICoilComponent {
   LevelState _levelState = LevelState::None;
   TaskHandle _speedTask;
   float _rotationSpeedFactor = 0;
-  Subscription _touchSub = 0, _stateSub = 0;
+  EventSubscription _touchSub, _stateSub;
 };
 
 }  // namespace sw

@@ -6,9 +6,9 @@
 #include "coil/thread_object.h"
 #include "coil/thread_raycaster.h"
 #include "core/game_controller.h"
+#include "model/game_screen_events.h"
 #include "platform/components/camera.h"
 #include "platform/core/time.h"
-#include "ui/game_screen.h"
 
 #include <algorithm>
 
@@ -47,17 +47,16 @@ void ThreadMovement::Initialize() {
   if (ThreadRaycaster* r = _threadRaycaster.Get())
     _raySub = r->OnElementsRaycasted.Subscribe(
         [this](std::vector<DeformElement*>& rs) { ThreadRaycaster_OnElementsRaycasted(rs); });
-  _dragSub = GameScreen::OnDragged.Subscribe([this](PointerEventData& e) { GameScreen_OnDragged(e); });
-  _touchSub = GameScreen::OnTouchActivityChanged.Subscribe(
+  _dragSub = GameScreenEvents::OnDragged.Subscribe([this](PointerEventData& e) { GameScreen_OnDragged(e); });
+  _touchSub = GameScreenEvents::OnTouchActivityChanged.Subscribe(
       [this](PointerEventData& e, bool touched) { GameScreen_OnTouchActivityChanged(e, touched); });
 }
 
 void ThreadMovement::Deinitialize() {
   _isInitialized = false;
-  if (ThreadRaycaster* r = _threadRaycaster.Get()) r->OnElementsRaycasted.Unsubscribe(_raySub);
-  _raySub = 0;
-  GameScreen::OnDragged.Unsubscribe(_dragSub);
-  GameScreen::OnTouchActivityChanged.Unsubscribe(_touchSub);
+  _raySub.Reset();
+  _dragSub.Reset();
+  _touchSub.Reset();
 }
 
 float ThreadMovement::FingerFactor(float pointerX) {

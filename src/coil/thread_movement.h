@@ -64,7 +64,7 @@ class ThreadMovement : public Component {
   Ref<ThreadRaycaster> _threadRaycaster;
   Ref<CoilRotation> _coilRotation;
   float _currentFactor = 0;
-  Subscription _raySub = 0, _dragSub = 0, _touchSub = 0;
+  EventSubscription _raySub, _dragSub, _touchSub;
 };
 
 }  // namespace sw

@@ -1,6 +1,6 @@
 #include "coil/thread_object.h"
 
-#include "core/game_events.h"
+#include "model/game_events.h"
 #include "platform/components/renderers.h"
 #include "platform/core/time.h"
 #include "platform/render/material.h"
@@ -13,13 +13,10 @@ const int BUMP_MAP = Shader::PropertyToID("_BumpMap");
 }  // namespace
 
 void ThreadObject::OnEnable() {
-  _finishedSub = GameEvents::OnLevelFinished.Subscribe([this] { GameEvents_OnLevelFinished(); });
+  ListenWhileEnabled(GameEvents::OnLevelFinished, [this] { GameEvents_OnLevelFinished(); });
 }
 
-void ThreadObject::OnDisable() {
-  ResetOffsets();
-  GameEvents::OnLevelFinished.Unsubscribe(_finishedSub);
-}
+void ThreadObject::OnDisable() { ResetOffsets(); }
 
 void ThreadObject::GameEvents_OnLevelFinished() { gameObject()->SetActive(false); }
 

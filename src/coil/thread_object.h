@@ -31,7 +31,6 @@ class ThreadObject : public Component {
   void ResetOffsets();
   void GameEvents_OnLevelFinished();
   float _currentTextureOffset = 0;
-  Subscription _finishedSub = 0;
 };
 
 }  // namespace sw

@@ -26,9 +26,8 @@ void ThreadRaycaster::Initialize() {
 }
 
 void ThreadRaycaster::Deinitialize() {
-  if (CoilRotation* rot = _coilRotator.Get()) rot->OnRotateSpeedFactorChanged.Unsubscribe(_speedSub);
-  _speedSub = 0;
-  Level::OnLevelStateChanged.Unsubscribe(_stateSub);
+  _speedSub.Reset();
+  _stateSub.Reset();
 }
 
 void ThreadRaycaster::Update() {

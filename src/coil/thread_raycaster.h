@@ -1,6 +1,6 @@
 #pragma once
 #include "coil/icoil_component.h"
-#include "core/level_state.h"
+#include "model/level_state.h"
 #include "platform/anim/animation_curve.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"
@@ -63,7 +63,7 @@ class ThreadRaycaster : public Component, public IThreadControllerComponent {
   float _rotateSpeedCoeff = 0;
   Ref<CoilRotation> _coilRotator;
   bool _isDeforming = false;
-  Subscription _speedSub = 0, _stateSub = 0;
+  EventSubscription _speedSub, _stateSub;
 };
 
 }  // namespace sw

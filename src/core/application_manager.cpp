@@ -1,12 +1,12 @@
 #include "core/application_manager.h"
 
-#include "core/game_events.h"
 #include "core/levels_manager.h"
-#include "core/saves/saves.h"
+#include "gui/gui_manager.h"
+#include "model/game_events.h"
+#include "model/saves/saves.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 #include "platform/services/services.h"
-#include "ui/gui_manager.h"
 
 namespace sw {
 
@@ -18,13 +18,8 @@ void Cover(bool on) {
 }  // namespace
 
 void ApplicationManager::OnEnable() {
-  _restartedSub = GameEvents::OnGameRestarted.Subscribe([this] { GameEvents_OnGameRestarted(); });
-  _selectedSub = GameEvents::OnLevelSelected.Subscribe([this](int level) { GameEvents_OnLevelSelected(level); });
-}
-
-void ApplicationManager::OnDisable() {
-  GameEvents::OnGameRestarted.Unsubscribe(_restartedSub);
-  GameEvents::OnLevelSelected.Unsubscribe(_selectedSub);
+  ListenWhileEnabled(GameEvents::OnGameRestarted, [this] { GameEvents_OnGameRestarted(); });
+  ListenWhileEnabled(GameEvents::OnLevelSelected, [this](int level) { GameEvents_OnLevelSelected(level); });
 }
 
 void ApplicationManager::Start() { StartTask(StartRoutine()); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "model/scene_names.h"
 #include "platform/core/event.h"
 #include "platform/core/scene_singleton.h"
 #include "platform/core/task.h"
@@ -9,17 +10,16 @@ namespace sw {
 /// screen behind the transition cover, and rebuilds the game scene on a restart or a picked level.
 class ApplicationManager : public SceneSingleton<ApplicationManager> {
  public:
-  static constexpr const char* GAME_SCENE = "GameScene";
-  static constexpr const char* GENERAL_SCENE = "General";
-  static constexpr const char* ROOMS_SCENE = "Rooms";
-  static constexpr const char* SHOP_SCENE = "ShopScene";
+  static constexpr const char* GAME_SCENE = SceneNames::GAME;
+  static constexpr const char* GENERAL_SCENE = SceneNames::GENERAL;
+  static constexpr const char* ROOMS_SCENE = SceneNames::ROOMS;
+  static constexpr const char* SHOP_SCENE = SceneNames::SHOP;
   static constexpr int TARGET_FRAME_RATE = 60;
 
   void StartGame(bool instant);
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
   void Start() override;
 
  private:
@@ -28,9 +28,6 @@ class ApplicationManager : public SceneSingleton<ApplicationManager> {
   Task RestartTask();
   void GameEvents_OnGameRestarted();
   void GameEvents_OnLevelSelected(int level);
-
-  Subscription _restartedSub = 0;
-  Subscription _selectedSub = 0;
 };
 
 }  // namespace sw

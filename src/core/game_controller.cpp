@@ -1,10 +1,8 @@
 #include "core/game_controller.h"
 
-#include "coil/coil.h"
-#include "coil/thread_controller.h"
 #include "core/level.h"
 #include "core/levels_manager.h"
-#include "core/saves/saves.h"
+#include "model/saves/saves.h"
 
 namespace sw {
 
@@ -19,15 +17,15 @@ void GameController::CreateGame() {
   Level* level = levels ? levels->CreateLevel(index) : nullptr;
   if (level) _currentLevel = level->SelfRef(level);
   const bool withKey = WithChestKey(index);
-  if (Coil* coil = _coil.Get()) coil->Initialize();
-  if (ThreadController* tc = _threadController.Get()) tc->Initialize();
+  for (auto& part : _levelParts)
+    if (ILevelPart* p = part.Get()) p->Initialize();
   if (level) level->Initialize(index, withKey);
   // The target pictures are rendered here once the targets file exists.
 }
 
 void GameController::OnDisable() {
-  if (Coil* coil = _coil.Get()) coil->Deinitialize();
-  if (ThreadController* tc = _threadController.Get()) tc->Deinitialize();
+  for (auto& part : _levelParts)
+    if (ILevelPart* p = part.Get()) p->Deinitialize();
 }
 
 }  // namespace sw

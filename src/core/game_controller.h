@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ilevel_part.h"
 #include "platform/core/scene_singleton.h"
+
+#include <vector>
 
 namespace sw {
 
@@ -16,6 +19,9 @@ class GameController : public SceneSingleton<GameController> {
   Ref<Coil> _coil;
   Ref<ThreadController> _threadController;
   Ref<Camera> _gameCamera;
+  /// Initialised in this order when the level is built (the coil before the thread guide, whose
+  /// borders are measured on the coil's rings), deinitialised in the same order.
+  std::vector<Ref<ILevelPart>> _levelParts;
   int _chestKeyGenerationInterval = 1;
 
   void CreateGame();

@@ -7,13 +7,12 @@ namespace sw {
 
 void GameplayController::OnEnable() {
   _gameplayStages = GetComponentsInChildren<IGameplayStage>();
-  _stateSub = Level::OnLevelStateChanged.Subscribe([this](LevelState s) { Level_OnLevelStateChanged(s); });
+  ListenWhileEnabled(Level::OnLevelStateChanged, [this](LevelState s) { Level_OnLevelStateChanged(s); });
   if (GameController* gc = GameController::Instance())
     if (Level* level = gc->CurrentLevel()) Level_OnLevelStateChanged(level->CurrentLevelState());
 }
 
 void GameplayController::OnDisable() {
-  Level::OnLevelStateChanged.Unsubscribe(_stateSub);
   for (IGameplayStage* stage : _gameplayStages)
     if (stage->IsActive()) stage->OnStateExit();
 }

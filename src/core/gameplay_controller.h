@@ -21,7 +21,6 @@ class GameplayController : public SceneSingleton<GameplayController> {
  private:
   void Level_OnLevelStateChanged(LevelState state);
   std::vector<IGameplayStage*> _gameplayStages;
-  Subscription _stateSub = 0;
 };
 
 }  // namespace sw

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/level_state.h"
+#include "model/level_state.h"
 
 namespace sw {
 

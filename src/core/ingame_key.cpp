@@ -3,7 +3,7 @@
 #include "coil/deform_element.h"
 #include "core/game_controller.h"
 #include "core/level.h"
-#include "core/saves/saves.h"
+#include "model/saves/saves.h"
 #include "platform/anim/animator.h"
 #include "platform/components/collider.h"
 

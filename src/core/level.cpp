@@ -1,22 +1,17 @@
 #include "core/level.h"
 
-#include "core/game_events.h"
 #include "core/ingame_key.h"
 #include "core/level_form.h"
+#include "model/game_events.h"
+#include "model/game_screen_events.h"
 #include "platform/core/time.h"
-#include "ui/game_screen.h"
 
 namespace sw {
 
 void Level::OnEnable() {
-  _finishedSub = GameEvents::OnLevelFinished.Subscribe([this] { GameEvents_OnLevelFinished(); });
-  _touchSub = GameScreen::OnTouchActivityChanged.Subscribe(
-      [this](PointerEventData& e, bool touched) { GameScreen_OnTouchActivityChanged(e, touched); });
-}
-
-void Level::OnDisable() {
-  GameEvents::OnLevelFinished.Unsubscribe(_finishedSub);
-  GameScreen::OnTouchActivityChanged.Unsubscribe(_touchSub);
+  ListenWhileEnabled(GameEvents::OnLevelFinished, [this] { GameEvents_OnLevelFinished(); });
+  ListenWhileEnabled(GameScreenEvents::OnTouchActivityChanged,
+                     [this](PointerEventData& e, bool touched) { GameScreen_OnTouchActivityChanged(e, touched); });
 }
 
 void Level::Initialize(int leveIndex, bool withChestKey) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/level_state.h"
+#include "model/level_state.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/core/task.h"
@@ -40,7 +40,6 @@ class Level : public Component {
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
   void Update() override;
   void OnApplicationFocus(bool hasFocus) override;
 
@@ -58,7 +57,6 @@ class Level : public Component {
   std::map<LevelState, float> _timeByStage;
   Ref<IngameKey> _key;
   bool _isResultAvailable = false;
-  Subscription _finishedSub = 0, _touchSub = 0;
 };
 
 }  // namespace sw

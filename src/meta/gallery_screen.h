@@ -1,6 +1,6 @@
 #pragma once
+#include "gui/gui_screen.h"
 #include "platform/ui/button.h"
-#include "ui/gui_screen.h"
 
 namespace sw {
 
@@ -13,10 +13,8 @@ class GalleryScreen : public GUIScreen {
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
 
  private:
-  Subscription _backSub = 0;
 };
 
 }  // namespace sw

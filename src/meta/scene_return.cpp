@@ -1,8 +1,8 @@
 #include "meta/scene_return.h"
 
 #include "core/application_manager.h"
+#include "gui/gui_manager.h"
 #include "platform/core/scene_manager.h"
-#include "ui/gui_manager.h"
 
 namespace sw {
 

@@ -1,12 +1,10 @@
 #include "services/gdpr_controller.h"
 
-#include "core/application_manager.h"
+#include "model/scene_names.h"
 #include "platform/core/scene_manager.h"
 
 namespace sw {
 
-void GDPRController::StartGame() {
-  SceneManager::LoadSceneAsync(ApplicationManager::GENERAL_SCENE, LoadSceneMode::Single);
-}
+void GDPRController::StartGame() { SceneManager::LoadSceneAsync(SceneNames::GENERAL, LoadSceneMode::Single); }
 
 }  // namespace sw

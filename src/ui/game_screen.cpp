@@ -1,7 +1,7 @@
 #include "ui/game_screen.h"
 
-#include "core/game_events.h"
-#include "core/saves/saves.h"
+#include "model/game_events.h"
+#include "model/saves/saves.h"
 #include "platform/core/time.h"
 #include "ui/level_label.h"
 
@@ -12,14 +12,13 @@ void GameScreen::OnEnable() {
   if (Button* home = _homeButton.Get()) home->gameObject()->SetActive(current > 0);
   if (Text* label = _levelLabel.Get()) label->SetText(LevelLabelText(current));
   if (Button* finish = _finishBtn.Get()) {
-    _finishSub = finish->onClick.Subscribe([this] { FinishButtonHandler(); });
+    ListenWhileEnabled(finish->onClick, [this] { FinishButtonHandler(); });
     finish->gameObject()->SetActive(false);
   }
   StartTask(FinishButtonTask());
 }
 
 void GameScreen::OnDisable() {
-  if (Button* finish = _finishBtn.Get()) finish->onClick.Unsubscribe(_finishSub);
   // A finger held while the screen goes away never gets its release here.
   _isTouched = false;
 }

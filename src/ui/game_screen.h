@@ -1,21 +1,24 @@
 #pragma once
+#include "gui/gui_screen.h"
+#include "model/game_screen_events.h"
 #include "platform/core/event.h"
 #include "platform/core/task.h"
 #include "platform/ui/button.h"
 #include "platform/ui/pointer_event_data.h"
 #include "platform/ui/text.h"
-#include "ui/gui_screen.h"
 
 namespace sw {
 
 /// The screen shown while a level is played, and the touch surface of the whole game: every press,
 /// release and drag that starts on it is republished through its static events.
-class GameScreen : public GUIScreen, public IPointerDownHandler, public IPointerUpHandler, public IDragHandler {
+class GameScreen : public GUIScreen,
+                   public GameScreenEvents,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IDragHandler {
  public:
   GameScreen() { _screenType = ScreenTypes::Game; }
 
-  static inline Event<PointerEventData&, bool> OnTouchActivityChanged;
-  static inline Event<PointerEventData&> OnDragged;
   static inline Event<> OnFinishButtonAppeared;
 
   Ref<Button> _finishBtn;
@@ -39,7 +42,6 @@ class GameScreen : public GUIScreen, public IPointerDownHandler, public IPointer
   Task FinishButtonTask();
   bool _isTouched = false;
   float _holdTime = 0;
-  Subscription _finishSub = 0;
 };
 
 }  // namespace sw

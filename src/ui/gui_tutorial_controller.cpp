@@ -5,18 +5,14 @@
 namespace sw {
 
 void GUITutorialController::OnEnable() {
-  _touchSub = GameScreen::OnTouchActivityChanged.Subscribe(
-      [this](PointerEventData& e, bool touched) { GameScreen_OnTouchActivityChanged(e, touched); });
-  _finishSub = GameScreen::OnFinishButtonAppeared.Subscribe([this] { GameScreen_OnFinishButtonAppeared(); });
+  ListenWhileEnabled(GameScreen::OnTouchActivityChanged,
+                     [this](PointerEventData& e, bool touched) { GameScreen_OnTouchActivityChanged(e, touched); });
+  ListenWhileEnabled(GameScreen::OnFinishButtonAppeared, [this] { GameScreen_OnFinishButtonAppeared(); });
   _isTutorialAvailable = true;
   SetHint(true);
 }
 
-void GUITutorialController::OnDisable() {
-  GameScreen::OnTouchActivityChanged.Unsubscribe(_touchSub);
-  GameScreen::OnFinishButtonAppeared.Unsubscribe(_finishSub);
-  _showTask = {};
-}
+void GUITutorialController::OnDisable() { _showTask = {}; }
 
 void GUITutorialController::SetHint(bool visible) {
   if (GameObject* hint = _tutorialObject.Get()) hint->SetActive(visible);

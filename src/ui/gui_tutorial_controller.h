@@ -28,7 +28,6 @@ class GUITutorialController : public Component {
 
   bool _isTutorialAvailable = false;
   TaskHandle _showTask;
-  Subscription _touchSub = 0, _finishSub = 0;
 };
 
 }  // namespace sw

@@ -1,9 +1,9 @@
 #include "ui/main_screen.h"
 
 #include "core/application_manager.h"
-#include "core/saves/saves.h"
+#include "gui/gui_manager.h"
+#include "model/saves/saves.h"
 #include "platform/core/scene_manager.h"
-#include "ui/gui_manager.h"
 #include "ui/level_label.h"
 
 #include <string>
@@ -12,17 +12,10 @@ namespace sw {
 
 void MainScreen::OnEnable() {
   if (Text* label = _levelLabel.Get()) label->SetText(LevelLabelText(Saves::CurrentLevel().Value()));
-  if (Button* b = _playButton.Get()) _playSub = b->onClick.Subscribe([this] { ProcessClick(); });
-  if (Button* b = _shopButton.Get()) _shopSub = b->onClick.Subscribe([this] { ShopButtonHandler(); });
-  if (Button* b = _galleryButton.Get()) _gallerySub = b->onClick.Subscribe([this] { GalleryButtonHandler(); });
-  if (Button* b = _settingsButton.Get()) _settingsSub = b->onClick.Subscribe([this] { SettingsButtonHandler(); });
-}
-
-void MainScreen::OnDisable() {
-  if (Button* b = _playButton.Get()) b->onClick.Unsubscribe(_playSub);
-  if (Button* b = _shopButton.Get()) b->onClick.Unsubscribe(_shopSub);
-  if (Button* b = _galleryButton.Get()) b->onClick.Unsubscribe(_gallerySub);
-  if (Button* b = _settingsButton.Get()) b->onClick.Unsubscribe(_settingsSub);
+  if (Button* b = _playButton.Get()) ListenWhileEnabled(b->onClick, [this] { ProcessClick(); });
+  if (Button* b = _shopButton.Get()) ListenWhileEnabled(b->onClick, [this] { ShopButtonHandler(); });
+  if (Button* b = _galleryButton.Get()) ListenWhileEnabled(b->onClick, [this] { GalleryButtonHandler(); });
+  if (Button* b = _settingsButton.Get()) ListenWhileEnabled(b->onClick, [this] { SettingsButtonHandler(); });
 }
 
 void MainScreen::ProcessClick() {

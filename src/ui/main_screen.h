@@ -1,8 +1,8 @@
 #pragma once
+#include "gui/gui_screen.h"
 #include "platform/core/task.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "ui/gui_screen.h"
 
 namespace sw {
 
@@ -24,12 +24,10 @@ class MainScreen : public GUIScreen {
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
 
  private:
   /// Loads the scene additively behind the cover, drops the game scene, shows the screen.
   Task EnterSceneTask(std::string sceneName, ScreenTypes screen);
-  Subscription _playSub = 0, _shopSub = 0, _gallerySub = 0, _settingsSub = 0;
 };
 
 }  // namespace sw

@@ -1,6 +1,6 @@
 #include "ui/restart_button.h"
 
-#include "core/game_events.h"
+#include "model/game_events.h"
 
 namespace sw {
 

@@ -1,6 +1,6 @@
 #pragma once
+#include "gui/gui_screen.h"
 #include "platform/ui/button.h"
-#include "ui/gui_screen.h"
 
 namespace sw {
 
@@ -12,10 +12,8 @@ class SettingsScreen : public GUIScreen {
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
 
  private:
-  Subscription _closeSub = 0;
 };
 
 }  // namespace sw

@@ -1,5 +1,5 @@
 #include "coil/thread_object.h"
-#include "core/game_events.h"
+#include "model/game_events.h"
 #include "platform/components/renderers.h"
 #include "platform/render/material.h"
 #include "support/engine_fixture.h"

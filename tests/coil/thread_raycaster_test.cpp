@@ -60,7 +60,6 @@ TEST_F(ThreadRaycasterTest, ProbeListsRingsNearestFirstAlongTheAxis) {
     for (auto* r : rings) xs.push_back(r->transform()->position().x);
   });
   ray->Probe(1.0f / 60);
-  ray->OnElementsRaycasted.Unsubscribe(sub);
   ASSERT_EQ(xs.size(), 3u);
   EXPECT_FLOAT_EQ(xs[0], -0.01f);
   EXPECT_FLOAT_EQ(xs[1], 0.02f);
@@ -77,7 +76,6 @@ TEST_F(ThreadRaycasterTest, CoilAtRestProbesAPointAndGrowsNothing) {
     listed = l.size();
   });
   ray->Probe(1.0f / 60);
-  ray->OnElementsRaycasted.Unsubscribe(sub);
   EXPECT_EQ(events, 1);
   EXPECT_EQ(listed, 1u) << "radius 0 meets only the ring under the hit point";
   for (auto* r : rings) EXPECT_NEAR(r->Height(), 0.2f, 1e-6f);

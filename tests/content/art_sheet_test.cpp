@@ -5,8 +5,8 @@
 #include "content/art/palette.h"
 #include "platform/render/raster.h"
 #include "platform/text/font.h"
+#include "platform/text/test_font.h"
 #include "platform/text/text_layout.h"
-#include "ui_text/test_font.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,15 @@
 #include "core/level.h"
 #include "coil/deform_element.h"
 #include "core/game_controller.h"
-#include "core/game_events.h"
 #include "core/gameplay_controller.h"
 #include "core/gameplay_stage_base.h"
 #include "core/ingame_key.h"
 #include "core/level_form.h"
 #include "core/levels_manager.h"
+#include "model/game_events.h"
 #include "platform/physics/layer_mask.h"
 #include "support/ring_fixture.h"
 #include "support/saves_fixture.h"
-#include "support/scoped_subscription.h"
 #include "ui/game_screen.h"
 
 using namespace sw;
@@ -123,7 +122,7 @@ TEST_F(LevelTest, ClockStartsAtTheFirstTouchAndStopsWithoutFocus) {
   Touch(true);  // before the level exists: nobody hears it
   Touch(false);
   int started = 0;
-  test::ScopedSubscription<Level*> sub(Level::OnLevelStarted, [&](Level*) { ++started; });
+  auto sub = Level::OnLevelStarted.Subscribe([&](Level*) { ++started; });
   Level* level = Build(0);
   Step(30);
   EXPECT_FALSE(level->IsStarted());
@@ -146,7 +145,7 @@ TEST_F(LevelTest, ClockStartsAtTheFirstTouchAndStopsWithoutFocus) {
 
 TEST_F(LevelTest, FinishButtonStepsThroughTheStatesAndStopsAtResult) {
   std::vector<LevelState> seen;
-  test::ScopedSubscription<LevelState> sub(Level::OnLevelStateChanged, [&](LevelState s) { seen.push_back(s); });
+  auto sub = Level::OnLevelStateChanged.Subscribe([&](LevelState s) { seen.push_back(s); });
   Level* level = Build(0);
   for (int i = 0; i < 4; ++i) GameEvents::OnLevelFinished.Raise();
   EXPECT_EQ(seen, (std::vector<LevelState>{LevelState::Twist, LevelState::Color, LevelState::Decoration,

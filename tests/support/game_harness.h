@@ -1,11 +1,11 @@
 #pragma once
 // Boots the real game with fakes (preferences in memory, no GL) and plays it like a player would.
-#include "content/boot/game_session.h"
+#include "boot/game_session.h"
 #include "core/game_controller.h"
 #include "core/level.h"
+#include "gui/gui_manager.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_query.h"
-#include "ui/gui_manager.h"
 
 #include <gtest/gtest.h>
 

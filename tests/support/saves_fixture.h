@@ -1,6 +1,6 @@
 #pragma once
 // An engine plus persisted values kept in memory, fresh for every test.
-#include "core/saves/saves.h"
+#include "model/saves/saves.h"
 #include "platform/storage/memory_preference_store.h"
 #include "platform/storage/paths.h"
 #include "support/engine_fixture.h"

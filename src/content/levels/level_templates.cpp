@@ -132,7 +132,7 @@ void BuildKey(GameObject& levelRoot, const LevelDef& def) {
                   {{0.0f, "Burst"}}});
   anim->AddTransition("Pickup", "", "Pickup");
   anim->SetDefaultState("Hover");
-  anim->OnAnimationEvent.Subscribe([v](const std::string& e) {
+  anim->ListenUntilDestroyed(anim->OnAnimationEvent, [v](const std::string& e) {
     if (e == "Burst")
       if (Transform* tr = v.Get()) SpawnSparkles(tr->position());
   });

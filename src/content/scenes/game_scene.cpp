@@ -126,6 +126,7 @@ void BuildGameScene() {
   auto* gc = gcObj->AddComponent<GameController>();
   gc->_coil = coil->SelfRef(coil);
   gc->_threadController = controller->SelfRef(controller);
+  gc->_levelParts = {Ref<ILevelPart>(coil->SelfRef(coil)), Ref<ILevelPart>(controller->SelfRef(controller))};
   gc->_gameCamera = camera->SelfRef(camera);
 
   GameObject* stages = GameObject::Create("GameplayController");

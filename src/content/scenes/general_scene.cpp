@@ -5,9 +5,9 @@
 #include "content/ui/screens.h"
 #include "core/application_manager.h"
 #include "core/levels_manager.h"
+#include "gui/gui_manager.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
-#include "ui/gui_manager.h"
 
 namespace sw {
 

@@ -2,11 +2,11 @@
 
 #include "content/ui/hold_hint.h"
 #include "content/ui/ui_kit.h"
+#include "gui/gui_manager.h"
 #include "meta/gallery_screen.h"
 #include "meta/shop_screen.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/game_screen.h"
-#include "ui/gui_manager.h"
 #include "ui/gui_tutorial_controller.h"
 #include "ui/main_screen.h"
 #include "ui/restart_button.h"
@@ -68,7 +68,7 @@ GUIScreen* BuildGameScreen(Transform* canvas) {
 
   Button* home = UiKit::IconButton(root->transform(), "HomeButton", IconId::Home, 150);
   UiKit::Rect(home)->Place({0.0f, 1.0f}, {150, 150}, {SIDE_MARGIN, TOP_BAR_Y});
-  home->onClick.Subscribe([] {
+  home->ListenUntilDestroyed(home->onClick, [] {
     if (GUIManager* g = GUIManager::Instance()) g->ShowScreen(ScreenTypes::Main);
   });
   screen->_homeButton = home->SelfRef(home);
@@ -76,7 +76,7 @@ GUIScreen* BuildGameScreen(Transform* canvas) {
   Button* restart = UiKit::IconButton(root->transform(), "RestartButton", IconId::Restart, 150);
   UiKit::Rect(restart)->Place({1.0f, 1.0f}, {150, 150}, {-SIDE_MARGIN, TOP_BAR_Y});
   auto* restartAction = restart->gameObject()->AddComponent<RestartButton>();
-  restart->onClick.Subscribe([restartAction] { restartAction->OnClicked(); });
+  restartAction->ListenUntilDestroyed(restart->onClick, [restartAction] { restartAction->OnClicked(); });
 
   Button* finish = UiKit::TextButton(root->transform(), "FinishButton", "DONE", {620, 220}, ButtonStyle::Primary);
   UiKit::Rect(finish)->Place({0.5f, 0.0f}, {620, 220}, {0, 330});

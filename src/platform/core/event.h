@@ -1,59 +1,107 @@
 #pragma once
 // Multicast events: handlers run synchronously in subscription order. A raise walks a snapshot,
 // so handlers may subscribe or unsubscribe freely; one removed during a raise is skipped.
+//
+// A subscription is a move-only handle that unsubscribes when it is reset, reassigned or
+// destroyed, so a listener can never be called after its owner is gone. Components normally do
+// not hold handles themselves: Component::ListenWhileEnabled and ListenUntilDestroyed tie the
+// subscription to the component's life (platform/core/object.h).
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace sw {
 
-/// Identifies one subscription; 0 is "none".
-using Subscription = std::uint64_t;
+namespace detail {
+struct EventCore {
+  virtual ~EventCore() = default;
+  virtual void Remove(std::uint64_t id) = 0;
+};
+}  // namespace detail
+
+class [[nodiscard]] EventSubscription {
+ public:
+  EventSubscription() = default;
+  EventSubscription(std::weak_ptr<detail::EventCore> core, std::uint64_t id) : core_(std::move(core)), id_(id) {}
+  ~EventSubscription() { Reset(); }
+  EventSubscription(const EventSubscription&) = delete;
+  EventSubscription& operator=(const EventSubscription&) = delete;
+  EventSubscription(EventSubscription&& o) noexcept : core_(std::move(o.core_)), id_(std::exchange(o.id_, 0)) {}
+  EventSubscription& operator=(EventSubscription&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      core_ = std::move(o.core_);
+      id_ = std::exchange(o.id_, 0);
+    }
+    return *this;
+  }
+
+  /// Unsubscribes now. Harmless when already reset or when the event itself is gone.
+  void Reset() {
+    if (id_ == 0) return;
+    if (auto core = core_.lock()) core->Remove(id_);
+    core_.reset();
+    id_ = 0;
+  }
+  bool IsSubscribed() const { return id_ != 0 && !core_.expired(); }
+
+ private:
+  std::weak_ptr<detail::EventCore> core_;
+  std::uint64_t id_ = 0;
+};
 
 template <class... Args>
 class Event {
  public:
   using Handler = std::function<void(Args...)>;
 
-  Subscription Subscribe(Handler h) {
-    auto e = std::make_shared<Entry>(Entry{++next_, std::move(h), true});
-    entries_.push_back(e);
-    return e->id;
-  }
-  /// Unsubscribing an unknown or zero token does nothing; the token is reset to 0.
-  void Unsubscribe(Subscription& id) {
-    if (id == 0) return;
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if ((*it)->id == id) {
-        (*it)->live = false;
-        entries_.erase(it);
-        break;
-      }
-    }
-    id = 0;
+  Event() = default;
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+
+  EventSubscription Subscribe(Handler h) {
+    auto e = std::make_shared<Entry>(Entry{++core_->next, std::move(h), true});
+    core_->entries.push_back(e);
+    return EventSubscription(core_, e->id);
   }
   void Raise(Args... args) {
-    if (entries_.empty()) return;
-    auto snapshot = entries_;
+    if (core_->entries.empty()) return;
+    // The core is held for the raise: a handler may destroy the event's owner (a button's click
+    // that closes its own screen).
+    auto core = core_;
+    auto snapshot = core->entries;
     for (auto& e : snapshot)
       if (e->live) e->handler(args...);
   }
-  bool HasSubscribers() const { return !entries_.empty(); }
-  std::size_t SubscriberCount() const { return entries_.size(); }
+  bool HasSubscribers() const { return !core_->entries.empty(); }
+  std::size_t SubscriberCount() const { return core_->entries.size(); }
   void Clear() {
-    for (auto& e : entries_) e->live = false;
-    entries_.clear();
+    for (auto& e : core_->entries) e->live = false;
+    core_->entries.clear();
   }
 
  private:
   struct Entry {
-    Subscription id;
+    std::uint64_t id;
     Handler handler;
     bool live;
   };
-  std::vector<std::shared_ptr<Entry>> entries_;
-  Subscription next_ = 0;
+  struct Core : detail::EventCore {
+    std::vector<std::shared_ptr<Entry>> entries;
+    std::uint64_t next = 0;
+    void Remove(std::uint64_t id) override {
+      for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if ((*it)->id == id) {
+          (*it)->live = false;
+          entries.erase(it);
+          return;
+        }
+      }
+    }
+  };
+  std::shared_ptr<Core> core_ = std::make_shared<Core>();
 };
 
 }  // namespace sw

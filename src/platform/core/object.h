@@ -10,6 +10,7 @@
 //   OnDestroy  once, when freed, if it was ever awake (children before parents)
 // Objects built inside a BuildScope (templates, scene builders) get their lifecycle only when the
 // outermost scope closes, so builders can set authored fields before Awake runs.
+#include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 
@@ -62,6 +63,19 @@ class Component {
   void StopTask(TaskHandle& handle);
   void StopAllTasks();
 
+  /// Subscribes until this component stops being active and enabled: the pairing for a
+  /// subscription made in OnEnable.
+  template <class... A, class F>
+  void ListenWhileEnabled(Event<A...>& event, F&& handler) {
+    whileEnabled_.push_back(event.Subscribe(std::forward<F>(handler)));
+  }
+  /// Subscribes until this component is destroyed: for components that hide themselves and must
+  /// still hear the event that shows them again.
+  template <class... A, class F>
+  void ListenUntilDestroyed(Event<A...>& event, F&& handler) {
+    untilDestroyed_.push_back(event.Subscribe(std::forward<F>(handler)));
+  }
+
   template <class T>
   Ref<T> SelfRef(T* self) const {
     return Ref<T>(self, life_);
@@ -97,6 +111,8 @@ class Component {
   bool ticksLateUpdate_ = true;
   std::size_t updateSlot_ = SIZE_MAX;
   std::size_t lateUpdateSlot_ = SIZE_MAX;
+  std::vector<EventSubscription> whileEnabled_;
+  std::vector<EventSubscription> untilDestroyed_;
 };
 
 class Transform : public Component {

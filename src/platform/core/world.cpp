@@ -109,6 +109,7 @@ void World::DisableComponent(Component* c) {
     ++lateHoles_;
   }
   c->OnDisable();
+  c->whileEnabled_.clear();
   Engine::Current().tasks().StopAll(c);
 }
 
@@ -233,6 +234,8 @@ void World::CallOnDestroyRecursive(GameObject* obj) {
       c->destroyQueued_ = true;
       c->OnDestroy();
     }
+    c->whileEnabled_.clear();
+    c->untilDestroyed_.clear();
   }
 }
 

@@ -1,0 +1,55 @@
+#include "gui/gui_manager.h"
+
+namespace sw {
+
+void GUIManager::OnEnable() {
+  // Only on the first activation: the manager lives for the whole run in the general scene.
+  if (_hidAllOnce) return;
+  _hidAllOnce = true;
+  for (auto& s : _screens)
+    if (GUIScreen* screen = s.Get()) screen->gameObject()->SetActive(false);
+}
+
+GUIScreen* GUIManager::FindScreen(ScreenTypes type) const {
+  for (auto& s : _screens)
+    if (GUIScreen* screen = s.Get(); screen && screen->ScreenType() == type) return screen;
+  return nullptr;
+}
+
+void GUIManager::ShowScreen(ScreenTypes screenType, std::shared_ptr<IData> data) {
+  if (GUIScreen* active = _activeScreen.Get()) {
+    _lastScreen = _activeScreen;
+    active->gameObject()->SetActive(false);
+  }
+  GUIScreen* screen = FindScreen(screenType);
+  if (!screen) {
+    _activeScreen.Reset();
+    return;
+  }
+  screen->gameObject()->SetActive(true);
+  screen->Show(std::move(data));
+  _activeScreen = screen->SelfRef(screen);
+  OnCurrentChanged.Raise(screen->ScreenType());
+}
+
+void GUIManager::Back() {
+  if (GUIScreen* last = _lastScreen.Get()) {
+    ShowScreen(last->ScreenType(), nullptr);
+    return;
+  }
+  if (GUIScreen* active = _activeScreen.Get()) {
+    active->gameObject()->SetActive(false);
+    _activeScreen.Reset();
+  }
+}
+
+void GUIManager::SetTransaction(bool active) {
+  if (GameObject* cover = _transactionImage.Get()) cover->SetActive(active);
+}
+
+bool GUIManager::IsTransactionShown() const {
+  GameObject* cover = _transactionImage.Get();
+  return cover && cover->activeSelf();
+}
+
+}  // namespace sw

@@ -1,0 +1,22 @@
+#pragma once
+#include "model/idata.h"
+#include "model/screen_types.h"
+#include "platform/core/object.h"
+
+#include <memory>
+
+namespace sw {
+
+/// Base of every full-screen panel. Showing a screen activates its object; hiding deactivates it.
+class GUIScreen : public Component {
+ public:
+  ScreenTypes ScreenType() const { return _screenType; }
+  void SetScreenType(ScreenTypes t) { _screenType = t; }
+  /// Called after the screen's own become-active steps. The base ignores the data.
+  virtual void Show(std::shared_ptr<IData> data) {}
+
+ protected:
+  ScreenTypes _screenType = ScreenTypes::None;
+};
+
+}  // namespace sw

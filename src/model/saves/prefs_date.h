@@ -1,0 +1,22 @@
+#pragma once
+#include "model/saves/date_time.h"
+#include "model/saves/prefs_value.h"
+
+namespace sw {
+
+/// A date in a text entry: the decimal text of DateTime::ToBinary. Values compare by instant
+/// only, so re-setting the same instant in another kind writes nothing.
+class PrefsDate final : public PrefsValue<DateTime> {
+ public:
+  /// Reads the entry; when it is absent (or unreadable, with an error line) takes the default and
+  /// writes it at once, so a date such as the first run's is fixed the first time it is asked for.
+  PrefsDate(PreferenceStore& store, std::string key, DateTime defaultValue);
+
+  static std::string Encode(const DateTime& date);
+  static std::optional<DateTime> Decode(std::string_view text);
+
+ protected:
+  void Write() override;
+};
+
+}  // namespace sw

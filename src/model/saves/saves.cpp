@@ -1,0 +1,162 @@
+#include "model/saves/saves.h"
+
+#include "platform/core/log.h"
+#include "platform/storage/memory_preference_store.h"
+
+#include <memory>
+
+namespace sw {
+
+struct Saves::Values {
+  // Members are initialised in declaration order, which is the order the values are created in.
+  explicit Values(PreferenceStore& s)
+      : CurrentLevel(s, std::string(CURRENT_LEVEL_KEY), 0),
+        SoftCurrency(s, std::string(SOFT_CURRENCY_KEY), 0),
+        RewardedShowTryCount(s, std::string(REWARDED_SHOW_TRY_KEY), 0),
+        RewardedShowCount(s, std::string(REWARDED_SHOW_KEY), 0),
+        FirstRunDate(s, std::string(FIRST_RUN_DATE_KEY), DateTime::Now()),
+        LastRetantionDay(s, std::string(LAST_RETENTION_DAY_KEY), 0),
+        IsFirstRun(s, std::string(IS_FIRST_RUN_KEY), 1),
+        IsRateUsShown(s, std::string(IS_RATE_US_SHOWN_KEY), 0),
+        IsGDPRAccepted(s, std::string(IS_GDPR_ACCEPTED_KEY), 0),
+        IsSounds(s, std::string(IS_SOUNDS_KEY), 1),
+        IsVibration(s, std::string(IS_VIBRATION_KEY), 1),
+        ChestKeysCount(s, std::string(CHEST_KEYS_COUNT_KEY), 0),
+        ChestRoomNumber(s, std::string(CHEST_ROOM_NUMBER_KEY), 0),
+        ChestKeyLevelTaken(s, std::string(CHEST_KEY_LEVEL_TAKEN_KEY), -2),
+        CurrentGiftItemId(s, std::string(CURRENT_GIFT_ITEM_ID_KEY), ""),
+        CurrentGiftItemProgress(s, std::string(CURRENT_GIFT_ITEM_PROGRESS_KEY), 0.0) {}
+
+  PrefsInt CurrentLevel;
+  PrefsInt SoftCurrency;
+  PrefsInt RewardedShowTryCount;
+  PrefsInt RewardedShowCount;
+  PrefsDate FirstRunDate;
+  PrefsInt LastRetantionDay;
+  PrefsInt IsFirstRun;
+  PrefsInt IsRateUsShown;
+  PrefsInt IsGDPRAccepted;
+  PrefsInt IsSounds;
+  PrefsInt IsVibration;
+  PrefsInt ChestKeysCount;
+  PrefsInt ChestRoomNumber;
+  PrefsInt ChestKeyLevelTaken;
+  PrefsString CurrentGiftItemId;
+  PrefsDouble CurrentGiftItemProgress;
+};
+
+struct Saves::State {
+  PreferenceStore* store = nullptr;
+  Paths* paths = nullptr;
+  std::unique_ptr<Values> values;
+  // Used only when nothing was installed, so a wiring mistake costs persistence, not a crash.
+  std::unique_ptr<MemoryPreferenceStore> fallbackStore;
+  std::unique_ptr<Paths> fallbackPaths;
+};
+
+Saves::State& Saves::Slots() {
+  static State state;
+  return state;
+}
+
+Saves::State& Saves::Ready() {
+  State& s = Slots();
+  if (!s.store || !s.paths) {
+    Log::Error("Saves used before a preference store was installed; values last only for this run");
+    s.fallbackStore = std::make_unique<MemoryPreferenceStore>();
+    s.fallbackPaths = std::make_unique<Paths>();
+    s.store = s.fallbackStore.get();
+    s.paths = s.fallbackPaths.get();
+  }
+  if (!s.values) s.values = std::make_unique<Values>(*s.store);
+  return s;
+}
+
+void Saves::Install(PreferenceStore& store, Paths& paths) {
+  ResetForTests();
+  State& s = Slots();
+  s.store = &store;
+  s.paths = &paths;
+}
+
+void Saves::ResetForTests() {
+  State& s = Slots();
+  s.values.reset();
+  s.store = nullptr;
+  s.paths = nullptr;
+  s.fallbackStore.reset();
+  s.fallbackPaths.reset();
+}
+
+PrefsInt& Saves::CurrentLevel() { return Ready().values->CurrentLevel; }
+PrefsInt& Saves::SoftCurrency() { return Ready().values->SoftCurrency; }
+PrefsInt& Saves::RewardedShowTryCount() { return Ready().values->RewardedShowTryCount; }
+PrefsInt& Saves::RewardedShowCount() { return Ready().values->RewardedShowCount; }
+PrefsDate& Saves::FirstRunDate() { return Ready().values->FirstRunDate; }
+PrefsInt& Saves::LastRetantionDay() { return Ready().values->LastRetantionDay; }
+PrefsInt& Saves::IsFirstRun() { return Ready().values->IsFirstRun; }
+PrefsInt& Saves::IsRateUsShown() { return Ready().values->IsRateUsShown; }
+PrefsInt& Saves::IsGDPRAccepted() { return Ready().values->IsGDPRAccepted; }
+PrefsInt& Saves::IsSounds() { return Ready().values->IsSounds; }
+PrefsInt& Saves::IsVibration() { return Ready().values->IsVibration; }
+PrefsInt& Saves::ChestKeysCount() { return Ready().values->ChestKeysCount; }
+PrefsInt& Saves::ChestRoomNumber() { return Ready().values->ChestRoomNumber; }
+PrefsInt& Saves::ChestKeyLevelTaken() { return Ready().values->ChestKeyLevelTaken; }
+PrefsString& Saves::CurrentGiftItemId() { return Ready().values->CurrentGiftItemId; }
+PrefsDouble& Saves::CurrentGiftItemProgress() { return Ready().values->CurrentGiftItemProgress; }
+
+std::filesystem::path Saves::SavePath(std::string_view name, bool fromResources) {
+  State& s = Ready();
+  std::filesystem::path path;
+  if (fromResources) {
+    auto resource = s.paths->ResourcePath(name);
+    if (!resource) throw RecordError("Not a plain resource name: \"" + std::string(name) + "\"");
+    path = *resource;
+  } else {
+    if (!Paths::IsPlainName(name)) throw RecordError("Not a plain save name: \"" + std::string(name) + "\"");
+    path = s.paths->DataDir() / (std::string(name) + std::string(SAVE_EXTENSION));
+  }
+  Log::Info("Save: {}", path.string());
+  return path;
+}
+
+std::optional<std::filesystem::path> Saves::LoadPath(std::string_view name) {
+  State& s = Ready();
+  if (!Paths::IsPlainName(name)) throw RecordError("Not a plain save name: \"" + std::string(name) + "\"");
+  std::filesystem::path path = s.paths->DataDir() / (std::string(name) + std::string(SAVE_EXTENSION));
+  Log::Info("Load: {}", path.string());
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return std::nullopt;
+  return path;
+}
+
+std::optional<std::vector<std::uint8_t>> Saves::ReadResource(std::string_view name) {
+  return Ready().paths->ReadResource(name);
+}
+
+std::string Saves::ResourceLabel(std::string_view name) { return "resource \"" + std::string(name) + "\""; }
+
+void Saves::DeleteAll() {
+  namespace fs = std::filesystem;
+  State& s = Ready();
+  s.store->DeleteAll();
+
+  // Gather first: removing entries while a directory is being read may skip some.
+  const fs::path& dir = s.paths->DataDir();
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeEc;
+    if (it->is_directory(typeEc)) continue;
+    if (s.store->UsesFile(it->path())) continue;
+    files.push_back(it->path());
+  }
+  if (ec) Log::Error("Cannot list data directory {}: {}", dir.string(), ec.message());
+  for (const auto& file : files) {
+    std::error_code removeEc;
+    fs::remove(file, removeEc);
+    if (removeEc) Log::Error("Cannot delete {}: {}", file.string(), removeEc.message());
+  }
+}
+
+}  // namespace sw

@@ -1,0 +1,56 @@
+#include "boot/script_runner.h"
+#include "platform/services/services.h"
+#include "support/game_harness.h"
+
+using namespace sw;
+
+class Harness : public test::GameTest {};
+
+TEST_F(Harness, HoldingAtTheLeftEndWindsOnlyTheLeftRings) {
+  Boot();
+  ScriptRunner runner(*session, DT);
+  auto steps = nlohmann::json::parse(R"([{"down": [20, 900]}, {"wait": 3}, {"up": [20, 900]}])");
+  ASSERT_TRUE(runner.Run(steps).ok);
+  nlohmann::json report = session->Report();
+  const auto& rings = report["coil"]["rings"];
+  ASSERT_EQ(rings.size(), 40u);
+  auto grown = [&](std::size_t i) { return rings[i]["height"].get<float>() - rings[i]["start"].get<float>(); };
+  EXPECT_GT(grown(0), 0.1f);
+  EXPECT_GT(grown(1), 0.1f);
+  // The guide glides in from the middle, so the rings it passes on the way take a trace of thread.
+  for (std::size_t i = 10; i < rings.size(); ++i) EXPECT_LT(grown(i), grown(0) / 20) << "ring " << i;
+  for (std::size_t i = 25; i < rings.size(); ++i) EXPECT_LT(grown(i), 1e-4f) << "ring " << i;
+  EXPECT_EQ(report["level"]["state"], "Twist");
+  EXPECT_TRUE(report["level"]["started"].get<bool>());
+  EXPECT_NE(std::find(report["buttons"].begin(), report["buttons"].end(), "FinishButton"), report["buttons"].end());
+  // The thread ends on the wound rings, at their top.
+  const auto& end = report["thread"]["ends"][1];
+  EXPECT_LT(end[0].get<float>(), -0.8f);
+  EXPECT_GT(end[1].get<float>(), 0.25f);
+}
+
+TEST_F(Harness, BadStepsAreReportedWithTheirPlace) {
+  Boot();
+  ScriptRunner runner(*session, DT);
+  struct Case {
+    const char* script;
+    const char* error;
+  };
+  for (Case c : {Case{R"({"frames": 1})", "array"}, Case{R"([{"frames": 1}, {"jump": 3}])", "step 2: unknown step"},
+                 Case{R"([{"down": [1]}])", "step 1: down wants"},
+                 Case{R"([{"click": "NoSuchButton"}])", "no active button named NoSuchButton"}}) {
+    ScriptResult r = runner.Run(nlohmann::json::parse(c.script));
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+  }
+}
+
+TEST_F(Harness, PrefsAreWrittenBeforeStartAndVibrationSwitchesHaptics) {
+  Boot({{"IS_VIBRATION_KEY", "0"}, {"soft_currency_key", "250"}});
+  EXPECT_FALSE(Services::Haptics().IsHapticsActive());
+  nlohmann::json report = session->Report();
+  EXPECT_EQ(report["prefs"]["soft_currency_key"], 250);
+  EXPECT_EQ(report["prefs"]["IS_VIBRATION_KEY"], 0);
+  EXPECT_FALSE(GameSession::ApplyPref("no_such_key", "1"));
+  EXPECT_FALSE(GameSession::ApplyPref("current_level_key", "three"));
+}

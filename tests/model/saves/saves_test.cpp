@@ -1,0 +1,268 @@
+#include "model/saves/saves.h"
+#include "model/saves/custom_color.h"
+#include "model/saves/position.h"
+#include "model/saves/recording_preference_store.h"
+#include "platform/storage/file_bytes.h"
+#include "platform/storage/log_capture.h"
+#include "platform/storage/temp_dir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <variant>
+
+using namespace sw;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+namespace {
+
+struct Decoration {
+  std::string id;
+  Position position;
+  bool operator==(const Decoration&) const = default;
+  NLOHMANN_DEFINE_TYPE_INTRUSIVE(Decoration, id, position)
+};
+
+struct Collection {
+  static constexpr std::string_view RECORD_TYPE = "Collection";
+  int level = 0;
+  std::vector<CustomColor> colors;
+  std::vector<Decoration> decorations;
+  bool operator==(const Collection&) const = default;
+  NLOHMANN_DEFINE_TYPE_INTRUSIVE(Collection, level, colors, decorations)
+};
+
+struct Ownership {
+  static constexpr std::string_view RECORD_TYPE = "Ownership";
+  std::vector<std::string> owned;
+  NLOHMANN_DEFINE_TYPE_INTRUSIVE(Ownership, owned)
+};
+
+Collection MakeCollection(int spools) {
+  Collection c;
+  c.level = spools;
+  for (int i = 0; i < spools; ++i) {
+    c.colors.emplace_back(0.1f * static_cast<float>(i % 10), 0.5f, 1.0f);
+    c.decorations.push_back({"bow_" + std::to_string(i), Position(1.0f, -2.0f, 0.25f * static_cast<float>(i))});
+  }
+  return c;
+}
+
+class SavesTest : public ::testing::Test {
+ protected:
+  SavesTest() {
+    paths.SetDataDir(tmp / "data");
+    paths.SetResourcesDir(tmp / "res");
+    std::filesystem::create_directories(tmp / "res");
+    Saves::Install(store, paths);
+  }
+  ~SavesTest() override { Saves::ResetForTests(); }
+
+  std::filesystem::path DataFile(const std::string& name) { return tmp / "data" / (name + ".dat"); }
+
+  test::TempDir tmp;
+  Paths paths;
+  test::RecordingPreferenceStore store;
+};
+
+using Value = std::variant<std::int32_t, std::string, double>;
+
+struct TableRow {
+  std::string_view literal;  // the name earlier installs have on disk
+  std::string_view constant;
+  std::function<std::string()> keyOfObject;
+  std::function<Value()> value;
+  Value defaultValue;
+};
+
+template <class P>
+TableRow Row(std::string_view literal, std::string_view constant, P& (*get)(), Value def) {
+  return {literal, constant, [get] { return get().Key(); }, [get] { return Value(get().Value()); }, std::move(def)};
+}
+
+// Every persisted scalar but the first-run date, in creation order.
+std::vector<TableRow> Table() {
+  return {
+      Row("current_level_key", Saves::CURRENT_LEVEL_KEY, &Saves::CurrentLevel, 0),
+      Row("soft_currency_key", Saves::SOFT_CURRENCY_KEY, &Saves::SoftCurrency, 0),
+      Row("REWARDED_SHOW_TRY_KEY", Saves::REWARDED_SHOW_TRY_KEY, &Saves::RewardedShowTryCount, 0),
+      Row("REWARDED_SHOW_KEY", Saves::REWARDED_SHOW_KEY, &Saves::RewardedShowCount, 0),
+      Row("LAST_RETENTION_DAY_KEY", Saves::LAST_RETENTION_DAY_KEY, &Saves::LastRetantionDay, 0),
+      Row("IS_FIRST_RUN_KEY", Saves::IS_FIRST_RUN_KEY, &Saves::IsFirstRun, 1),
+      Row("IS_RATE_US_SHOWN_KEY", Saves::IS_RATE_US_SHOWN_KEY, &Saves::IsRateUsShown, 0),
+      Row("IS_GDPR_ACCEPTED_KEY", Saves::IS_GDPR_ACCEPTED_KEY, &Saves::IsGDPRAccepted, 0),
+      Row("IS_SOUNDS_KEY", Saves::IS_SOUNDS_KEY, &Saves::IsSounds, 1),
+      Row("IS_VIBRATION_KEY", Saves::IS_VIBRATION_KEY, &Saves::IsVibration, 1),
+      Row("CHEST_KEYS_COUNT_KEY", Saves::CHEST_KEYS_COUNT_KEY, &Saves::ChestKeysCount, 0),
+      Row("CHEST_ROOM_NUMBER_KEY", Saves::CHEST_ROOM_NUMBER_KEY, &Saves::ChestRoomNumber, 0),
+      Row("CHEST_KEY_LEVEL_TAKEN_KEY", Saves::CHEST_KEY_LEVEL_TAKEN_KEY, &Saves::ChestKeyLevelTaken, -2),
+      Row("CURRENT_GIFT_ITEM_ID_KEY", Saves::CURRENT_GIFT_ITEM_ID_KEY, &Saves::CurrentGiftItemId, std::string()),
+      Row("CURRENT_GIFT_ITEM_PROGRESS_KEY", Saves::CURRENT_GIFT_ITEM_PROGRESS_KEY, &Saves::CurrentGiftItemProgress,
+          0.0),
+  };
+}
+
+TEST_F(SavesTest, AFreshInstallWritesOnlyTheFirstRunDate) {
+  const DateTime before = DateTime::Now();
+  for (const auto& row : Table()) {
+    EXPECT_EQ(row.constant, row.literal);
+    EXPECT_EQ(row.keyOfObject(), row.literal);
+    EXPECT_EQ(row.value(), row.defaultValue) << row.literal;
+  }
+  const DateTime after = DateTime::Now();
+
+  ASSERT_THAT(store.writes, SizeIs(1));
+  EXPECT_EQ(store.Inner().Keys(), std::vector<std::string>{"FIRST_RUN_DATE_KEY"});
+  auto stored = PrefsDate::Decode(store.Inner().GetString("FIRST_RUN_DATE_KEY", ""));
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->Kind(), DateTimeKind::Local);
+  EXPECT_GE(stored->Ticks(), before.Ticks());
+  EXPECT_LE(stored->Ticks(), after.Ticks());
+  EXPECT_EQ(Saves::FirstRunDate().Value(), *stored);
+  EXPECT_EQ(Saves::FIRST_RUN_DATE_KEY, "FIRST_RUN_DATE_KEY");
+}
+
+TEST_F(SavesTest, ARestartKeepsValuesAndTheFirstRunDate) {
+  Saves::CurrentLevel().SetValue(9);
+  Saves::CurrentGiftItemId().SetValue("thread_gold");
+  const DateTime firstRun = Saves::FirstRunDate().Value();
+
+  Saves::ResetForTests();
+  Saves::Install(store, paths);
+  store.writes.clear();
+  EXPECT_EQ(Saves::CurrentLevel().Value(), 9);
+  EXPECT_EQ(Saves::CurrentGiftItemId().Value(), "thread_gold");
+  EXPECT_EQ(Saves::FirstRunDate().Value(), firstRun);
+  EXPECT_THAT(store.writes, IsEmpty());
+}
+
+TEST_F(SavesTest, GiftProgressSurvivesARestartOnlyToSinglePrecision) {
+  // Through the real store, closed and opened again as on a restart.
+  auto prefs = OpenPreferenceStore(tmp / "data");
+  Saves::Install(*prefs, paths);
+  Saves::CurrentGiftItemProgress().SetValue(0.1);
+  EXPECT_EQ(Saves::CurrentGiftItemProgress().Value(), 0.1);
+
+  Saves::ResetForTests();
+  prefs.reset();
+  prefs = OpenPreferenceStore(tmp / "data");
+  Saves::Install(*prefs, paths);
+  EXPECT_EQ(Saves::CurrentGiftItemProgress().Value(), 0.100000001490116119384765625);
+  EXPECT_NE(Saves::CurrentGiftItemProgress().Value(), 0.1);
+  Saves::ResetForTests();
+}
+
+TEST_F(SavesTest, ARecordReadsBackAndBothStepsAreLogged) {
+  const Collection saved = MakeCollection(3);
+  test::LogCapture log;
+  Saves::Save("storage_save_name", saved, false);
+  auto loaded = Saves::Load<Collection>("storage_save_name");
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(*loaded, saved);
+  const std::string path = DataFile("storage_save_name").string();
+  EXPECT_THAT(log.Infos(), ElementsAre("Save: " + path, "Load: " + path));
+}
+
+TEST_F(SavesTest, LoadingAMissingFileGivesNoneAndStillLogs) {
+  test::LogCapture log;
+  EXPECT_EQ(Saves::Load<Collection>("shop_items_storage"), std::nullopt);
+  EXPECT_THAT(log.Infos(), ElementsAre("Load: " + DataFile("shop_items_storage").string()));
+  EXPECT_THAT(log.Errors(), IsEmpty());
+}
+
+TEST_F(SavesTest, AFileOfTheWrongRecordTypeOrDamagedIsAnError) {
+  Saves::Save("shop_items_storage", Ownership{{"brush_1"}});
+  EXPECT_THROW(Saves::Load<Collection>("shop_items_storage"), InvalidCastError);
+
+  auto bytes = test::ReadAll(DataFile("shop_items_storage"));
+  bytes.resize(bytes.size() - 3);
+  test::WriteAll(DataFile("shop_items_storage"), bytes);
+  try {
+    Saves::Load<Ownership>("shop_items_storage");
+    FAIL() << "no error";
+  } catch (const InvalidCastError&) {
+    FAIL() << "damage is not a cast";
+  } catch (const RecordError&) {
+  }
+}
+
+TEST_F(SavesTest, AShortRecordSavedOverALongOneLoadsAsTheShortOne) {
+  Saves::Save("storage_save_name", MakeCollection(200));
+  const auto longSize = std::filesystem::file_size(DataFile("storage_save_name"));
+  Saves::Save("storage_save_name", MakeCollection(1));
+  EXPECT_LT(std::filesystem::file_size(DataFile("storage_save_name")), longSize) << "replaced, not overwritten";
+  EXPECT_EQ(Saves::Load<Collection>("storage_save_name"), MakeCollection(1));
+}
+
+TEST_F(SavesTest, AnInterruptedSaveLeavesTheOldRecord) {
+  Saves::Save("storage_save_name", MakeCollection(2));
+  // What a crash between writing and renaming leaves behind: part of the next record.
+  auto partial = RecordSerializer::Serialize(MakeCollection(50));
+  partial.resize(partial.size() / 2);
+  test::WriteAll(tmp / "data" / "storage_save_name.dat.tmp", partial);
+
+  EXPECT_EQ(Saves::Load<Collection>("storage_save_name"), MakeCollection(2));
+  Saves::Save("storage_save_name", MakeCollection(5));
+  EXPECT_EQ(Saves::Load<Collection>("storage_save_name"), MakeCollection(5));
+}
+
+TEST_F(SavesTest, BuiltInRecordsComeFromTheResourcesFolderWithoutLogging) {
+  test::LogCapture log;
+  EXPECT_EQ(Saves::LoadFromResources<Collection>("targets_storage"), std::nullopt);
+  EXPECT_EQ(log.Total(), 0u);
+
+  // The authoring tool's path: written as "<name>.bytes" into the resources folder.
+  Saves::Save("targets_storage", MakeCollection(4), true);
+  EXPECT_THAT(log.Infos(), ElementsAre("Save: " + (tmp / "res" / "targets_storage.bytes").string()));
+  EXPECT_EQ(Saves::LoadFromResources<Collection>("targets_storage"), MakeCollection(4));
+  EXPECT_THROW(Saves::LoadFromResources<Ownership>("targets_storage"), InvalidCastError);
+  EXPECT_FALSE(std::filesystem::exists(DataFile("targets_storage")));
+}
+
+TEST_F(SavesTest, NamesThatLeaveTheFolderAreRefused) {
+  EXPECT_THROW(Saves::Save("../escaped", MakeCollection(1)), RecordError);
+  EXPECT_THROW(Saves::Save("../escaped", MakeCollection(1), true), RecordError);
+  EXPECT_THROW(Saves::Load<Collection>("/tmp/escaped"), RecordError);
+  EXPECT_FALSE(std::filesystem::exists(tmp / "escaped.dat"));
+  EXPECT_FALSE(std::filesystem::exists(tmp / "escaped.bytes"));
+}
+
+TEST_F(SavesTest, DeleteAllClearsTheStoreAndTheFilesButNotSubfoldersOrTheStoreItself) {
+  auto prefs = OpenPreferenceStore(tmp / "data");
+  Saves::Install(*prefs, paths);
+  Saves::SoftCurrency().SetValue(250);
+  Saves::Save("storage_save_name", MakeCollection(2));
+  Saves::Save("shop_items_storage", Ownership{{"spool_2"}});
+  test::WriteAll(tmp / "data" / "notes.txt", std::string("x"));
+  std::filesystem::create_directories(tmp / "data" / "sub");
+  test::WriteAll(tmp / "data" / "sub" / "kept.dat", std::string("y"));
+
+  Saves::DeleteAll();
+
+  EXPECT_FALSE(prefs->HasKey(Saves::SOFT_CURRENCY_KEY));
+  EXPECT_FALSE(prefs->HasKey(Saves::FIRST_RUN_DATE_KEY));
+  EXPECT_EQ(Saves::Load<Collection>("storage_save_name"), std::nullopt);
+  EXPECT_EQ(Saves::Load<Ownership>("shop_items_storage"), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(tmp / "data" / "notes.txt"));
+  EXPECT_TRUE(std::filesystem::exists(tmp / "data" / "sub" / "kept.dat"));
+
+  // The store's file was emptied, not pulled from under it: it keeps working and persisting.
+  prefs->SetInt("after", 1);
+  Saves::ResetForTests();
+  prefs.reset();
+  EXPECT_EQ(OpenPreferenceStore(tmp / "data")->GetInt("after", 0), 1);
+}
+
+TEST(SavedRecordFields, ColorsDropAlphaAndPositionsKeepTheirAxes) {
+  const CustomColor c(Color(0.2f, 0.4f, 0.6f, 0.3f));
+  EXPECT_EQ(c.ToColor(), Color(0.2f, 0.4f, 0.6f, 1.0f));
+  EXPECT_EQ(Position(Vector3(1.5f, -2.0f, 3.25f)).ToVector3(), Vector3(1.5f, -2.0f, 3.25f));
+  // The field names are part of the file format, shared with the built-in targets file.
+  EXPECT_EQ(nlohmann::json(c), (nlohmann::json{{"r", 0.2f}, {"g", 0.4f}, {"b", 0.6f}}));
+  EXPECT_EQ(nlohmann::json(Position(1, 2, 3)), (nlohmann::json{{"x", 1.0f}, {"y", 2.0f}, {"z", 3.0f}}));
+}
+
+}  // namespace

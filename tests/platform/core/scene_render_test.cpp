@@ -1,0 +1,105 @@
+// The scene components end to end: a camera component, a mesh renderer and a collider, as the game
+// uses them.
+#include "platform/components/camera.h"
+#include "platform/components/collider.h"
+#include "platform/components/renderers.h"
+#include "platform/core/time.h"
+#include "platform/render/display.h"
+#include "platform/render/material.h"
+#include "platform/render/render_test_support.h"
+#include "support/engine_fixture.h"
+
+using namespace sw;
+
+class SceneComponents : public test::EngineTest {
+ protected:
+  Camera* MakeCamera(Vector3 at) {
+    GameObject* go = GameObject::Create("Camera");
+    go->transform()->SetPosition(at);
+    auto* cam = go->AddComponent<Camera>();
+    cam->fieldOfView = 60;
+    cam->backgroundColor = Color(0, 0, 0, 1);
+    return cam;
+  }
+};
+
+TEST_F(SceneComponents, AMeshLandsAtThePixelItsCameraProjectsItTo) {
+  auto display = Display::CreateHeadless(160, 240);
+  if (!display) GTEST_SKIP() << "headless EGL is not available here";
+  Screen::SetSize(160, 240);
+  Camera* cam = MakeCamera({0, 0, 6});
+  GameObject* cube = GameObject::Create("Cube");
+  cube->transform()->SetPosition({0.8f, -0.5f, 0});
+  cube->AddComponent<MeshFilter>()->sharedMesh = test::MakeCubeMesh(0.6f);
+  auto material = std::make_shared<Material>("Unlit");
+  material->SetColor("_Color", Color(0.1f, 0.8f, 0.3f));
+  cube->AddComponent<MeshRenderer>()->sharedMaterial = material;
+
+  GraphicsDevice& device = display->Device();
+  SceneRenderer::RenderCameras(device);
+  Vector3 p = cam->WorldToScreenPoint(cube->transform()->position());
+  EXPECT_GT(p.x, 80);
+  EXPECT_LT(p.y, 120);
+  Image img = device.ReadPixels(0, 0, 160, 240);
+  Color c = img.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  EXPECT_NEAR(c.r, 0.1f, 0.02f);
+  EXPECT_NEAR(c.g, 0.8f, 0.02f);
+  EXPECT_NEAR(c.b, 0.3f, 0.02f);
+  Color corner = img.GetPixel(5, 5);
+  EXPECT_NEAR(corner.g, 0.0f, 0.02f) << "the clear colour around it";
+
+  // A layer the camera does not draw disappears.
+  cube->SetLayer(9);
+  cam->cullingMask = LayerMask(~(1u << 9));
+  SceneRenderer::RenderCameras(device);
+  img = device.ReadPixels(0, 0, 160, 240);
+  EXPECT_NEAR(img.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y)).g, 0.0f, 0.02f);
+}
+
+TEST_F(SceneComponents, ScreenPointsAndRaysRoundTrip) {
+  Screen::SetSize(1080, 1920);
+  Camera* cam = MakeCamera({0, 1, 7});
+  cam->transform()->SetEulerAngles({-9, 0, 0});
+  Vector3 world(0.7f, 0.2f, -0.4f);
+  Vector3 screen = cam->WorldToScreenPoint(world);
+  EXPECT_NEAR(glm::length(cam->ScreenToWorldPoint(screen) - world), 0, 1e-3f);
+  Ray ray = cam->ScreenPointToRay({screen.x, screen.y});
+  Vector3 toPoint = glm::normalize(world - cam->transform()->position());
+  EXPECT_NEAR(glm::dot(ray.direction, toPoint), 1.0f, 1e-5f);
+}
+
+TEST_F(SceneComponents, CollidersFollowTheirTransformsLayersAndActivity) {
+  GameObject* box = GameObject::Create("Box");
+  box->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+  ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+  box->transform()->SetPosition({3, 0, 0});
+  EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0})) << "synced before the query";
+  auto hit = Physics::Raycast({3, 5, 0}, {0, -1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->transform(), box->transform());
+  EXPECT_NEAR(hit->point.y, 0.5f, 1e-4f);
+  box->SetLayer(LayerMask::NameToLayer("Ignore Raycast"));
+  EXPECT_FALSE(Physics::Raycast({3, 5, 0}, {0, -1, 0}));
+  EXPECT_EQ(Physics::OverlapSphere({3, 0, 0}, 0.1f).size(), 1u);
+  box->SetActive(false);
+  EXPECT_TRUE(Physics::OverlapSphere({3, 0, 0}, 0.1f).empty());
+}
+
+TEST_F(SceneComponents, ParticleBurstsRiseFadeAndEnd) {
+  ParticleSystem* ps = nullptr;
+  {
+    BuildScope build;  // set up before it plays on enable, as a template would
+    ps = GameObject::Create("Burst")->AddComponent<ParticleSystem>();
+    ps->burstCount = 10;
+    ps->startLifetime = 0.5f;
+  }
+  ASSERT_EQ(ps->Billboards().size(), 10u);
+  Step(6);
+  const auto& mid = ps->Billboards();
+  ASSERT_EQ(mid.size(), 10u);
+  EXPECT_LT(mid[0].color.a, 1.0f);
+  EXPECT_GT(mid[0].position.y, 0.0f) << "bursts pop upwards first";
+  Step(30);
+  EXPECT_TRUE(ps->Billboards().empty());
+  EXPECT_FALSE(ps->IsAlive());
+}
