@@ -1,4 +1,5 @@
 #pragma once
+#include "core/iring_element.h"
 #include "platform/core/object.h"
 #include "platform/render/material_property_block.h"
 
@@ -15,7 +16,7 @@ class MeshRenderer;
 
 /// One ring of the coil. Its height is its radius: raising it pushes every vertex of its own
 /// working mesh away from the coil's axis. The template's mesh is never modified.
-class DeformElement : public Component {
+class DeformElement : public Component, public IRingElement {
  public:
   ~DeformElement() override;
 
@@ -31,7 +32,7 @@ class DeformElement : public Component {
   void SetMaterial(std::shared_ptr<Material> material, const std::string& materialId);
 
   /// Radius in world units: half the mesh's extent along its own X, times the holder's world X scale.
-  float Height();
+  float Height() override;
   /// Ignored while uninitialised or unavailable.
   void SetHeight(float value);
   /// The last measured or set height, without measuring.

@@ -1,7 +1,7 @@
 #include "core/ingame_key.h"
 
-#include "coil/deform_element.h"
 #include "core/game_controller.h"
+#include "core/iring_element.h"
 #include "core/level.h"
 #include "model/saves/saves.h"
 #include "platform/anim/animator.h"
@@ -16,9 +16,9 @@ void IngameKey::Update() {
   if (!hit) return;
   int n = Physics::OverlapSphereNonAlloc(hit->point, _overlapRadius, _colliders, MAX_COLLIDERS, _layerMask);
   for (int i = 0; i < n; ++i) {
-    DeformElement* ring = _colliders[i]->GetComponent<DeformElement>();
+    IRingElement* ring = _colliders[i]->GetComponent<IRingElement>();
     if (!ring) continue;
-    float top = ring->transform()->position().y + ring->Height();
+    float top = _colliders[i]->transform()->position().y + ring->Height();
     if (top >= keyPos.y - _heightTriggerOffset) {
       TakeKey();
       return;

@@ -1,5 +1,7 @@
 #include "gui/gui_manager.h"
 
+#include "platform/core/log.h"
+
 namespace sw {
 
 void GUIManager::OnEnable() {
@@ -17,14 +19,16 @@ GUIScreen* GUIManager::FindScreen(ScreenTypes type) const {
 }
 
 void GUIManager::ShowScreen(ScreenTypes screenType, std::shared_ptr<IData> data) {
+  GUIScreen* screen = FindScreen(screenType);
+  if (!screen) {
+    // Hiding the current screen first would leave the player on a blank interface.
+    Log::Error("ShowScreen: no screen of type {} in the layout; staying on the current one",
+               ScreenTypeName(screenType));
+    return;
+  }
   if (GUIScreen* active = _activeScreen.Get()) {
     _lastScreen = _activeScreen;
     active->gameObject()->SetActive(false);
-  }
-  GUIScreen* screen = FindScreen(screenType);
-  if (!screen) {
-    _activeScreen.Reset();
-    return;
   }
   screen->gameObject()->SetActive(true);
   screen->Show(std::move(data));

@@ -1,5 +1,9 @@
 #include "gui/gui_manager.h"
+#include "platform/storage/log_capture.h"
 #include "support/engine_fixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -99,6 +103,19 @@ TEST_F(ScreenManager, ShowingTheActiveScreenAgainRerunsItsActivation) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"Main.OnDisable", "Main.OnEnable", "Main.Show"}));
   EXPECT_EQ(raised, (std::vector<ScreenTypes>{ScreenTypes::Main}));
   EXPECT_EQ(gui->LastScreen()->ScreenType(), ScreenTypes::Main);
+}
+
+TEST_F(ScreenManager, AScreenTypeWithoutAScreenKeepsTheCurrentOneAndLogsOnce) {
+  gui->ShowScreen(ScreenTypes::Main);
+  Listen();
+  test::LogCapture log;
+  gui->ShowScreen(ScreenTypes::Gift);  // not in this layout
+  EXPECT_EQ(gui->ActiveScreen()->ScreenType(), ScreenTypes::Main);
+  EXPECT_TRUE(gui->FindScreen(ScreenTypes::Main)->gameObject()->activeSelf());
+  EXPECT_EQ(gui->LastScreen(), nullptr);
+  EXPECT_TRUE(raised.empty());
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr("Gift"));
 }
 
 TEST_F(ScreenManager, CoverCallsDoNotNest) {

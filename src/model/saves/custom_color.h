@@ -1,8 +1,7 @@
 #pragma once
 // A colour inside stored records: red, green and blue only, since every stored colour is opaque.
 #include "platform/core/math.h"
-
-#include <nlohmann/json.hpp>
+#include "platform/storage/record_fields.h"
 
 namespace sw {
 
@@ -19,7 +18,7 @@ struct CustomColor {
   Color ToColor() const;
 
   bool operator==(const CustomColor&) const = default;
-  NLOHMANN_DEFINE_TYPE_INTRUSIVE(CustomColor, r, g, b)
+  SW_RECORD_FIELDS(r, g, b)
 };
 
 }  // namespace sw

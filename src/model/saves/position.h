@@ -1,8 +1,7 @@
 #pragma once
 // A point inside stored records.
 #include "platform/core/math.h"
-
-#include <nlohmann/json.hpp>
+#include "platform/storage/record_fields.h"
 
 namespace sw {
 
@@ -17,7 +16,7 @@ struct Position {
   Vector3 ToVector3() const;
 
   bool operator==(const Position&) const = default;
-  NLOHMANN_DEFINE_TYPE_INTRUSIVE(Position, x, y, z)
+  SW_RECORD_FIELDS(x, y, z)
 };
 
 }  // namespace sw

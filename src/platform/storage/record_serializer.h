@@ -1,14 +1,14 @@
 #pragma once
 // Records on disk: one CBOR item per file, the map {"type": <record type name>, "data": <record>}.
 // The name makes loading the wrong record an error rather than a plausible-looking value. A
-// record is any struct with nlohmann to_json/from_json (e.g. NLOHMANN_DEFINE_TYPE_INTRUSIVE) and
-// a static RECORD_TYPE name.
+// record is any struct that lists its fields (record_fields.h) and has a static RECORD_TYPE name.
 //
 // Reading stops at the end of the first item and ignores whatever follows it, so files left with
 // a stale tail by an older in-place writer still read as their first record.
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/invalid_cast_error.h"
 #include "platform/storage/record_error.h"
+#include "platform/storage/record_fields.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +18,24 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+// Records reach the encoder through their field list.
+namespace nlohmann {
+template <class T>
+struct adl_serializer<T, std::enable_if_t<sw::IS_RECORD<T>>> {
+  static void to_json(json& j, const T& record) {
+    j = json::object();
+    T::VisitFields(record, [&j](const char* name, const auto& value) { j[name] = value; });
+  }
+  static void from_json(const json& j, T& record) {
+    if (!j.is_object()) throw json::type_error::create(302, "a record must be a map", &j);
+    T::VisitFields(record, [&j](const char* name, auto& value) {
+      auto it = j.find(name);
+      if (it != j.end()) it->get_to(value);
+    });
+  }
+};
+}  // namespace nlohmann
 
 namespace sw {
 

@@ -23,7 +23,7 @@ struct Decoration {
   std::string id;
   Position position;
   bool operator==(const Decoration&) const = default;
-  NLOHMANN_DEFINE_TYPE_INTRUSIVE(Decoration, id, position)
+  SW_RECORD_FIELDS(id, position)
 };
 
 struct Collection {
@@ -32,13 +32,13 @@ struct Collection {
   std::vector<CustomColor> colors;
   std::vector<Decoration> decorations;
   bool operator==(const Collection&) const = default;
-  NLOHMANN_DEFINE_TYPE_INTRUSIVE(Collection, level, colors, decorations)
+  SW_RECORD_FIELDS(level, colors, decorations)
 };
 
 struct Ownership {
   static constexpr std::string_view RECORD_TYPE = "Ownership";
   std::vector<std::string> owned;
-  NLOHMANN_DEFINE_TYPE_INTRUSIVE(Ownership, owned)
+  SW_RECORD_FIELDS(owned)
 };
 
 Collection MakeCollection(int spools) {
