@@ -1,15 +1,12 @@
 // "GameScene": one level on the table. The camera, the light, the coil with its spool body, the
-// thread guide and source, the game controller and the gameplay stages.
+// game controller and the gameplay stages; each stage's pieces come from its own builder.
 #include "coil/coil.h"
-#include "coil/gameplay_stage_twist.h"
 #include "coil/thread_controller.h"
-#include "coil/thread_movement.h"
-#include "coil/thread_object.h"
-#include "coil/thread_raycaster.h"
 #include "content/art/art.h"
 #include "content/coil/coil_content.h"
 #include "content/primitives.h"
 #include "content/scenes/scenes.h"
+#include "content/stages/twist_stage_builder.h"
 #include "core/camera_resizer.h"
 #include "core/game_controller.h"
 #include "core/gameplay_controller.h"
@@ -27,7 +24,6 @@ namespace {
 constexpr Vector3 CAMERA_POSITION{0, 1.25f, 7.2f};
 constexpr Vector3 CAMERA_FAR_POSITION{0, 1.5f, 9.2f};
 constexpr float CAMERA_PITCH = -9.0f;
-constexpr float GUIDE_HEIGHT = 1.3f;
 
 /// A soft gradient wall far behind the coil, so the scene never shows a flat clear colour.
 void BuildBackdrop() {
@@ -98,54 +94,19 @@ void BuildGameScene() {
   GameObject* holder = GameObject::Create("CoilHolder");
   Coil* coil = CoilContent::BuildCoil(holder->transform(), coilLayer);
 
-  GameObject* source = GameObject::Create("ThreadSource");
-  const float halfSpan = 0.5f * CoilContent::Layout().span();
-  source->transform()->SetPosition({0, 5.2f, -1.2f});
-  auto* line = source->AddComponent<LineRenderer>();
-  line->sharedMaterial = CoilContent::ThreadLineMaterial();
-  line->width = 0.028f;
-  auto* thread = source->AddComponent<ThreadObject>();
-  thread->_lineRenderer = line->SelfRef(line);
-  thread->_maxOffsetSpeed = 6.0f;
-
-  GameObject* guide = GameObject::Create("ThreadGuide");
-  guide->transform()->SetPosition({0, GUIDE_HEIGHT, 0});
-  auto* controller = guide->AddComponent<ThreadController>();
-  auto* raycaster = guide->AddComponent<ThreadRaycaster>();
-  raycaster->_coil = coil->SelfRef(coil);
-  CoilContent::TuneRaycaster(*raycaster);
-  auto* movement = guide->AddComponent<ThreadMovement>();
-  movement->_leftPosition = {-halfSpan, GUIDE_HEIGHT, 0};
-  movement->_rightPosition = {halfSpan, GUIDE_HEIGHT, 0};
-  movement->_leftThreadPosition = {-halfSpan * 0.6f, 5.2f, -1.2f};
-  movement->_rightThreadPosition = {halfSpan * 0.6f, 5.2f, -1.2f};
-  movement->_thread = thread->SelfRef(thread);
-  movement->_gameCamera = camera->SelfRef(camera);
+  const TwistStageParts twist = BuildTwistStage(*coil, *camera);
 
   GameObject* gcObj = GameObject::Create("GameController");
   auto* gc = gcObj->AddComponent<GameController>();
   gc->_coil = coil->SelfRef(coil);
-  gc->_threadController = controller->SelfRef(controller);
-  gc->_levelParts = {Ref<ILevelPart>(coil->SelfRef(coil)), Ref<ILevelPart>(controller->SelfRef(controller))};
+  gc->_threadController = twist.controller->SelfRef(twist.controller);
+  gc->_levelParts = {Ref<ILevelPart>(coil->SelfRef(coil)),
+                     Ref<ILevelPart>(twist.controller->SelfRef(twist.controller))};
   gc->_gameCamera = camera->SelfRef(camera);
 
   GameObject* stages = GameObject::Create("GameplayController");
-  GameObject* twistObj = GameObject::Create("StageTwist", stages->transform());
-  auto* twist = twistObj->AddComponent<GameplayStageTwist>();
-  twist->_threadMovement = movement->SelfRef(movement);
+  AttachTwistStage(stages->transform(), twist);
   stages->AddComponent<GameplayController>();
-}
-
-void BuildRoomsScene() {
-  GameObject* camObj = GameObject::Create("RoomCamera");
-  camObj->transform()->SetPosition({0, 1, 6});
-  camObj->AddComponent<Camera>()->backgroundColor = Color::Hex(0xFCE6D6);
-}
-
-void BuildShopScene() {
-  GameObject* camObj = GameObject::Create("ShopCamera");
-  camObj->transform()->SetPosition({0, 1, 6});
-  camObj->AddComponent<Camera>()->backgroundColor = Color::Hex(0xDDF1EC);
 }
 
 }  // namespace sw

@@ -2,7 +2,6 @@
 
 #include "core/application_manager.h"
 #include "platform/core/scene_manager.h"
-#include "services/gdpr_controller.h"
 
 namespace sw {
 
@@ -13,7 +12,5 @@ void RegisterGameScenes() {
   SceneManager::Register(ApplicationManager::ROOMS_SCENE, BuildRoomsScene);
   SceneManager::Register(ApplicationManager::SHOP_SCENE, BuildShopScene);
 }
-
-void BuildConsentScene() { GameObject::Create("GDPRController")->AddComponent<GDPRController>(); }
 
 }  // namespace sw
