@@ -45,9 +45,9 @@ std::shared_ptr<Font> GameFont(const std::filesystem::path& resources) {
 }  // namespace
 
 bool GameSession::ApplyPref(const std::string& key, const std::string& value) {
-  for (const PrefEntry& e : PrefTable())
-    if (e.key == key) return e.write(value);
-  return false;
+  if (!CheckPref(key, value).empty()) return false;
+  FindPref(key)->write(value);
+  return true;
 }
 
 GameSession::GameSession(const SessionOptions& options) {
@@ -59,12 +59,15 @@ GameSession::GameSession(const SessionOptions& options) {
   else
     store_ = OpenPreferenceStore(paths_->DataDir());
   Saves::Install(*store_, *paths_);
+  // All or nothing: a command line with one bad value writes none of them.
   for (auto& [key, value] : options.prefs) {
-    if (!ApplyPref(key, value)) {
-      Log::Error("--pref {}={}: unknown key or bad value", key, value);
+    if (std::string why = CheckPref(key, value); !why.empty()) {
+      Log::Error("{}", why);
       ok_ = false;
     }
   }
+  if (ok_)
+    for (auto& [key, value] : options.prefs) FindPref(key)->write(value);
 
   // A window or a headless display that cannot be made falls back to the null display, so the
   // game still runs (and says so); the caller decides whether that is good enough.

@@ -2,88 +2,56 @@
 
 #include "model/saves/saves.h"
 
-#include <charconv>
-#include <cstdlib>
+#include <fmt/format.h>
 
 namespace sw {
 
 namespace {
 
+nlohmann::json ToJson(const DateTime& date) { return std::to_string(date.ToBinary()); }
 template <class T>
-bool ParseNumber(const std::string& s, T& out) {
-  const char* end = s.data() + s.size();
-  auto r = std::from_chars(s.data(), end, out);
-  return r.ec == std::errc() && r.ptr == end;
+nlohmann::json ToJson(const T& v) {
+  return v;
 }
 
-template <PrefsInt& (*Get)()>
-PrefEntry Int(std::string_view key) {
-  return {key, [] { return nlohmann::json(Get().Value()); },
-          [](const std::string& text) {
-            std::int32_t v = 0;
-            if (!ParseNumber(text, v)) return false;
-            Get().SetValue(v);
-            return true;
-          }};
-}
+std::string Describe(const IntRange& r) { return fmt::format("an integer from {} to {}", r.min, r.max); }
+std::string Describe(const DoubleRange& r) { return fmt::format("a decimal number from {} to {}", r.min, r.max); }
+std::string Describe(const AnyValue&) { return "a valid value"; }
 
-template <PrefsString& (*Get)()>
-PrefEntry Text(std::string_view key) {
-  return {key, [] { return nlohmann::json(Get().Value()); },
-          [](const std::string& text) {
-            Get().SetValue(text);
-            return true;
-          }};
-}
-
-template <PrefsDouble& (*Get)()>
-PrefEntry Double(std::string_view key) {
-  return {key, [] { return nlohmann::json(Get().Value()); },
-          [](const std::string& text) {
-            char* end = nullptr;
-            double v = std::strtod(text.c_str(), &end);
-            if (text.empty() || *end != '\0') return false;
-            Get().SetValue(v);
-            return true;
-          }};
-}
-
-// A date travels as the decimal text of its binary form, as the store keeps it.
-template <PrefsDate& (*Get)()>
-PrefEntry Date(std::string_view key) {
-  return {key, [] { return nlohmann::json(std::to_string(Get().Value().ToBinary())); },
-          [](const std::string& text) {
-            std::int64_t binary = 0;
-            if (!ParseNumber(text, binary)) return false;
-            auto date = DateTime::FromBinary(binary);
-            if (!date) return false;
-            Get().SetValue(*date);
-            return true;
-          }};
+template <class Type, Type& (*Get)(), class Range>
+PrefEntry Entry(std::string_view key, Range range) {
+  return {key, [] { return ToJson(Get().Value()); },
+          [range](const std::string& text) -> std::string {
+            auto v = Type::Parse(text);
+            if (v && range.Contains(*v)) return {};
+            return fmt::format("'{}' is not {}", text, Describe(range));
+          },
+          [](const std::string& text) { Get().SetValue(*Type::Parse(text)); }};
 }
 
 }  // namespace
 
 const std::vector<PrefEntry>& PrefTable() {
-  static const std::vector<PrefEntry> table = {
-      Int<Saves::CurrentLevel>(Saves::CURRENT_LEVEL_KEY),
-      Int<Saves::SoftCurrency>(Saves::SOFT_CURRENCY_KEY),
-      Int<Saves::RewardedShowTryCount>(Saves::REWARDED_SHOW_TRY_KEY),
-      Int<Saves::RewardedShowCount>(Saves::REWARDED_SHOW_KEY),
-      Date<Saves::FirstRunDate>(Saves::FIRST_RUN_DATE_KEY),
-      Int<Saves::LastRetantionDay>(Saves::LAST_RETENTION_DAY_KEY),
-      Int<Saves::IsFirstRun>(Saves::IS_FIRST_RUN_KEY),
-      Int<Saves::IsRateUsShown>(Saves::IS_RATE_US_SHOWN_KEY),
-      Int<Saves::IsGDPRAccepted>(Saves::IS_GDPR_ACCEPTED_KEY),
-      Int<Saves::IsSounds>(Saves::IS_SOUNDS_KEY),
-      Int<Saves::IsVibration>(Saves::IS_VIBRATION_KEY),
-      Int<Saves::ChestKeysCount>(Saves::CHEST_KEYS_COUNT_KEY),
-      Int<Saves::ChestRoomNumber>(Saves::CHEST_ROOM_NUMBER_KEY),
-      Int<Saves::ChestKeyLevelTaken>(Saves::CHEST_KEY_LEVEL_TAKEN_KEY),
-      Text<Saves::CurrentGiftItemId>(Saves::CURRENT_GIFT_ITEM_ID_KEY),
-      Double<Saves::CurrentGiftItemProgress>(Saves::CURRENT_GIFT_ITEM_PROGRESS_KEY),
-  };
+#define SW_PREF_ENTRY(Type, Name, KEY, literal, defaultValue, ...) Entry<Type, &Saves::Name>(Saves::KEY, __VA_ARGS__),
+  static const std::vector<PrefEntry> table = {SW_PERSISTED_VALUES(SW_PREF_ENTRY)};
+#undef SW_PREF_ENTRY
   return table;
+}
+
+const PrefEntry* FindPref(std::string_view key) {
+  for (const PrefEntry& e : PrefTable())
+    if (e.key == key) return &e;
+  return nullptr;
+}
+
+std::string CheckPref(std::string_view key, const std::string& value) {
+  if (const PrefEntry* e = FindPref(key)) {
+    std::string why = e->check(value);
+    return why.empty() ? why : fmt::format("--pref {}: {}", key, why);
+  }
+  std::string keys;
+  for (const PrefEntry& e : PrefTable()) keys += (keys.empty() ? "" : ", ") + std::string(e.key);
+  return fmt::format("--pref: unknown key '{}'; the keys are {}", key, keys);
 }
 
 }  // namespace sw

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/ilevel_part.h"
+#include "model/saves/prefs_range.h"
 #include "platform/core/scene_singleton.h"
 
 #include <vector>
@@ -14,7 +15,7 @@ class ThreadController;
 /// Builds the level when the game scene starts and decides whether it carries a chest key.
 class GameController : public SceneSingleton<GameController> {
  public:
-  static constexpr int MAX_CHEST_KEYS = 3;
+  static constexpr int MAX_CHEST_KEYS = ::sw::MAX_CHEST_KEYS;
 
   Ref<Coil> _coil;
   Ref<ThreadController> _threadController;

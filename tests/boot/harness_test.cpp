@@ -1,4 +1,6 @@
+#include "boot/pref_table.h"
 #include "boot/script_runner.h"
+#include "model/saves/saves.h"
 #include "platform/services/services.h"
 #include "support/game_harness.h"
 
@@ -51,6 +53,41 @@ TEST_F(Harness, PrefsAreWrittenBeforeStartAndVibrationSwitchesHaptics) {
   nlohmann::json report = session->Report();
   EXPECT_EQ(report["prefs"]["soft_currency_key"], 250);
   EXPECT_EQ(report["prefs"]["IS_VIBRATION_KEY"], 0);
-  EXPECT_FALSE(GameSession::ApplyPref("no_such_key", "1"));
+}
+
+TEST(PrefCheck, ValuesAreCheckedWithTheirRangeAndMessagesSayWhatIsValid) {
+  struct Case {
+    const char* key;
+    const char* value;
+    const char* says;  // empty: accepted
+  };
+  for (Case c :
+       {Case{"soft_currency_key", "4242", ""}, Case{"current_level_key", "oops", "an integer from 0 to"},
+        Case{"current_level_key", "2147483647", "from 0 to 1000000000"},
+        Case{"current_level_key", "99999999999", "'99999999999' is not"},
+        Case{"CURRENT_GIFT_ITEM_PROGRESS_KEY", "0.25", ""},
+        Case{"CURRENT_GIFT_ITEM_PROGRESS_KEY", "0x10", "a decimal number from 0 to 1"},
+        Case{"CURRENT_GIFT_ITEM_PROGRESS_KEY", "nan", "is not"},
+        Case{"CURRENT_GIFT_ITEM_PROGRESS_KEY", "inf", "is not"},
+        Case{"CURRENT_GIFT_ITEM_PROGRESS_KEY", "1e400", "is not"}, Case{"CURRENT_GIFT_ITEM_ID_KEY", "", ""},
+        Case{"FIRST_RUN_DATE_KEY", "yesterday", "is not"},
+        Case{"no_such_key", "1", "unknown key 'no_such_key'; the keys are current_level_key, soft_currency_key"}}) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+    const std::string why = CheckPref(c.key, c.value);
+    if (std::string(c.says).empty())
+      EXPECT_EQ(why, "");
+    else
+      EXPECT_NE(why.find(c.says), std::string::npos) << why;
+  }
+}
+
+TEST_F(Harness, ACommandLineWithOneBadPrefWritesNoneOfThem) {
+  SessionOptions o;
+  o.display = DisplayMode::Null;
+  o.memoryPreferences = true;
+  o.prefs = {{"soft_currency_key", "4242"}, {"current_level_key", "oops"}};
+  session = std::make_unique<GameSession>(o);
+  EXPECT_FALSE(session->ok());
+  EXPECT_EQ(Saves::SoftCurrency().Value(), 0);
   EXPECT_FALSE(GameSession::ApplyPref("current_level_key", "three"));
 }

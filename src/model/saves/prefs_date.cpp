@@ -6,7 +6,7 @@
 
 namespace sw {
 
-PrefsDate::PrefsDate(PreferenceStore& store, std::string key, DateTime defaultValue)
+PrefsDate::PrefsDate(PreferenceStore& store, std::string key, DateTime defaultValue, AnyValue)
     : PrefsValue(store, std::move(key)) {
   if (_store.HasKey(_key)) {
     std::string text = _store.GetString(_key);

@@ -2,7 +2,7 @@
 
 namespace sw {
 
-PrefsString::PrefsString(PreferenceStore& store, std::string key, std::string defaultValue)
+PrefsString::PrefsString(PreferenceStore& store, std::string key, std::string defaultValue, AnyValue)
     : PrefsValue(store, std::move(key)) {
   _value = _store.GetString(_key, defaultValue);
 }

@@ -9,40 +9,14 @@ namespace sw {
 
 struct Saves::Values {
   // Members are initialised in declaration order, which is the order the values are created in.
-  explicit Values(PreferenceStore& s)
-      : CurrentLevel(s, std::string(CURRENT_LEVEL_KEY), 0),
-        SoftCurrency(s, std::string(SOFT_CURRENCY_KEY), 0),
-        RewardedShowTryCount(s, std::string(REWARDED_SHOW_TRY_KEY), 0),
-        RewardedShowCount(s, std::string(REWARDED_SHOW_KEY), 0),
-        FirstRunDate(s, std::string(FIRST_RUN_DATE_KEY), DateTime::Now()),
-        LastRetantionDay(s, std::string(LAST_RETENTION_DAY_KEY), 0),
-        IsFirstRun(s, std::string(IS_FIRST_RUN_KEY), 1),
-        IsRateUsShown(s, std::string(IS_RATE_US_SHOWN_KEY), 0),
-        IsGDPRAccepted(s, std::string(IS_GDPR_ACCEPTED_KEY), 0),
-        IsSounds(s, std::string(IS_SOUNDS_KEY), 1),
-        IsVibration(s, std::string(IS_VIBRATION_KEY), 1),
-        ChestKeysCount(s, std::string(CHEST_KEYS_COUNT_KEY), 0),
-        ChestRoomNumber(s, std::string(CHEST_ROOM_NUMBER_KEY), 0),
-        ChestKeyLevelTaken(s, std::string(CHEST_KEY_LEVEL_TAKEN_KEY), -2),
-        CurrentGiftItemId(s, std::string(CURRENT_GIFT_ITEM_ID_KEY), ""),
-        CurrentGiftItemProgress(s, std::string(CURRENT_GIFT_ITEM_PROGRESS_KEY), 0.0) {}
+#define SW_INIT(Type, Name, KEY, literal, defaultValue, ...) , Name(s, std::string(KEY), defaultValue, __VA_ARGS__)
+  explicit Values(PreferenceStore& s) : store(s) SW_PERSISTED_VALUES(SW_INIT) {}
+#undef SW_INIT
 
-  PrefsInt CurrentLevel;
-  PrefsInt SoftCurrency;
-  PrefsInt RewardedShowTryCount;
-  PrefsInt RewardedShowCount;
-  PrefsDate FirstRunDate;
-  PrefsInt LastRetantionDay;
-  PrefsInt IsFirstRun;
-  PrefsInt IsRateUsShown;
-  PrefsInt IsGDPRAccepted;
-  PrefsInt IsSounds;
-  PrefsInt IsVibration;
-  PrefsInt ChestKeysCount;
-  PrefsInt ChestRoomNumber;
-  PrefsInt ChestKeyLevelTaken;
-  PrefsString CurrentGiftItemId;
-  PrefsDouble CurrentGiftItemProgress;
+  PreferenceStore& store;
+#define SW_MEMBER(Type, Name, ...) Type Name;
+  SW_PERSISTED_VALUES(SW_MEMBER)
+#undef SW_MEMBER
 };
 
 struct Saves::State {
@@ -88,22 +62,10 @@ void Saves::ResetForTests() {
   s.fallbackPaths.reset();
 }
 
-PrefsInt& Saves::CurrentLevel() { return Ready().values->CurrentLevel; }
-PrefsInt& Saves::SoftCurrency() { return Ready().values->SoftCurrency; }
-PrefsInt& Saves::RewardedShowTryCount() { return Ready().values->RewardedShowTryCount; }
-PrefsInt& Saves::RewardedShowCount() { return Ready().values->RewardedShowCount; }
-PrefsDate& Saves::FirstRunDate() { return Ready().values->FirstRunDate; }
-PrefsInt& Saves::LastRetantionDay() { return Ready().values->LastRetantionDay; }
-PrefsInt& Saves::IsFirstRun() { return Ready().values->IsFirstRun; }
-PrefsInt& Saves::IsRateUsShown() { return Ready().values->IsRateUsShown; }
-PrefsInt& Saves::IsGDPRAccepted() { return Ready().values->IsGDPRAccepted; }
-PrefsInt& Saves::IsSounds() { return Ready().values->IsSounds; }
-PrefsInt& Saves::IsVibration() { return Ready().values->IsVibration; }
-PrefsInt& Saves::ChestKeysCount() { return Ready().values->ChestKeysCount; }
-PrefsInt& Saves::ChestRoomNumber() { return Ready().values->ChestRoomNumber; }
-PrefsInt& Saves::ChestKeyLevelTaken() { return Ready().values->ChestKeyLevelTaken; }
-PrefsString& Saves::CurrentGiftItemId() { return Ready().values->CurrentGiftItemId; }
-PrefsDouble& Saves::CurrentGiftItemProgress() { return Ready().values->CurrentGiftItemProgress; }
+#define SW_ACCESSOR(Type, Name, ...) \
+  Type& Saves::Name() { return Ready().values->Name; }
+SW_PERSISTED_VALUES(SW_ACCESSOR)
+#undef SW_ACCESSOR
 
 std::filesystem::path Saves::SavePath(std::string_view name, bool fromResources) {
   State& s = Ready();

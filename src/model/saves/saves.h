@@ -2,6 +2,7 @@
 // Every persisted scalar of the game, and the save-file operations. The value objects are created
 // together, in the order below, the first time anything here is used; from then on they live for
 // the whole run. The rest of the game reads and writes persisted state only through this class.
+#include "model/saves/persisted_values.h"
 #include "model/saves/prefs_date.h"
 #include "model/saves/prefs_double.h"
 #include "model/saves/prefs_int.h"
@@ -19,22 +20,9 @@ class Saves {
  public:
   static constexpr std::string_view SAVE_EXTENSION = ".dat";
 
-  static constexpr std::string_view CURRENT_LEVEL_KEY = "current_level_key";
-  static constexpr std::string_view SOFT_CURRENCY_KEY = "soft_currency_key";
-  static constexpr std::string_view REWARDED_SHOW_TRY_KEY = "REWARDED_SHOW_TRY_KEY";
-  static constexpr std::string_view REWARDED_SHOW_KEY = "REWARDED_SHOW_KEY";
-  static constexpr std::string_view FIRST_RUN_DATE_KEY = "FIRST_RUN_DATE_KEY";
-  static constexpr std::string_view LAST_RETENTION_DAY_KEY = "LAST_RETENTION_DAY_KEY";
-  static constexpr std::string_view IS_FIRST_RUN_KEY = "IS_FIRST_RUN_KEY";
-  static constexpr std::string_view IS_RATE_US_SHOWN_KEY = "IS_RATE_US_SHOWN_KEY";
-  static constexpr std::string_view IS_GDPR_ACCEPTED_KEY = "IS_GDPR_ACCEPTED_KEY";
-  static constexpr std::string_view IS_SOUNDS_KEY = "IS_SOUNDS_KEY";
-  static constexpr std::string_view IS_VIBRATION_KEY = "IS_VIBRATION_KEY";
-  static constexpr std::string_view CHEST_KEYS_COUNT_KEY = "CHEST_KEYS_COUNT_KEY";
-  static constexpr std::string_view CHEST_ROOM_NUMBER_KEY = "CHEST_ROOM_NUMBER_KEY";
-  static constexpr std::string_view CHEST_KEY_LEVEL_TAKEN_KEY = "CHEST_KEY_LEVEL_TAKEN_KEY";
-  static constexpr std::string_view CURRENT_GIFT_ITEM_ID_KEY = "CURRENT_GIFT_ITEM_ID_KEY";
-  static constexpr std::string_view CURRENT_GIFT_ITEM_PROGRESS_KEY = "CURRENT_GIFT_ITEM_PROGRESS_KEY";
+#define SW_KEY_CONSTANT(Type, Name, KEY, literal, ...) static constexpr std::string_view KEY = literal;
+  SW_PERSISTED_VALUES(SW_KEY_CONSTANT)
+#undef SW_KEY_CONSTANT
 
   /// Where values and files live; both must outlive every use. Call at start-up before anything
   /// else here. Values created earlier are dropped, so nobody may still be subscribed to them.
@@ -42,27 +30,12 @@ class Saves {
   /// Drops the values and the installed store and paths: the next use starts like a new run.
   static void ResetForTests();
 
-  /// Zero-based number of the next level in sequence.
-  static PrefsInt& CurrentLevel();
-  static PrefsInt& SoftCurrency();
-  static PrefsInt& RewardedShowTryCount();
-  static PrefsInt& RewardedShowCount();
-  /// Local time of the first run; written the first time the values are created.
-  static PrefsDate& FirstRunDate();
-  static PrefsInt& LastRetantionDay();
-  /// 1 until the first run has been recorded.
-  static PrefsInt& IsFirstRun();
-  static PrefsInt& IsRateUsShown();
-  static PrefsInt& IsGDPRAccepted();
-  static PrefsInt& IsSounds();
-  /// Greater than 0 means on.
-  static PrefsInt& IsVibration();
-  /// 0 to 3.
-  static PrefsInt& ChestKeysCount();
-  static PrefsInt& ChestRoomNumber();
-  static PrefsInt& ChestKeyLevelTaken();
-  static PrefsString& CurrentGiftItemId();
-  static PrefsDouble& CurrentGiftItemProgress();
+  // One accessor per value of model/saves/persisted_values.h: Saves::CurrentLevel(), ...
+  // CurrentLevel is the zero-based number of the next level in sequence; FirstRunDate is fixed the
+  // first time the values are created; ChestKeysCount is 0 to 3; IsVibration greater than 0 means on.
+#define SW_ACCESSOR(Type, Name, ...) static Type& Name();
+  SW_PERSISTED_VALUES(SW_ACCESSOR)
+#undef SW_ACCESSOR
 
   /// Writes the record to "<data dir>/<name>.dat", or to "<resources dir>/<name>.bytes" for the
   /// authoring tools. Logs "Save: <path>". The old file is replaced atomically; errors (RecordError)

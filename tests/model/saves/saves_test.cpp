@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <variant>
 
 using namespace sw;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
@@ -123,6 +125,54 @@ TEST_F(SavesTest, AFreshInstallWritesOnlyTheFirstRunDate) {
   EXPECT_LE(stored->Ticks(), after.Ticks());
   EXPECT_EQ(Saves::FirstRunDate().Value(), *stored);
   EXPECT_EQ(Saves::FIRST_RUN_DATE_KEY, "FIRST_RUN_DATE_KEY");
+}
+
+TEST_F(SavesTest, StoredNumbersOutsideTheirRangeGiveTheDefaultWithOneLine) {
+  struct Case {
+    const char* key;
+    std::function<void(PreferenceStore&)> store;
+    std::function<double()> value;
+    double expected;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      // "LEVEL <n+1>" and the key rule's differences must not overflow.
+      {"current_level_key", [](auto& s) { s.SetInt("current_level_key", 2147483647); },
+       [] { return Saves::CurrentLevel().Value(); }, 0},
+      {"current_level_key", [](auto& s) { s.SetInt("current_level_key", -1); },
+       [] { return Saves::CurrentLevel().Value(); }, 0},
+      {"CHEST_KEY_LEVEL_TAKEN_KEY", [](auto& s) { s.SetInt("CHEST_KEY_LEVEL_TAKEN_KEY", -2147483648); },
+       [] { return Saves::ChestKeyLevelTaken().Value(); }, -2},
+      {"CHEST_KEYS_COUNT_KEY", [](auto& s) { s.SetInt("CHEST_KEYS_COUNT_KEY", 7); },
+       [] { return Saves::ChestKeysCount().Value(); }, 0},
+      {"soft_currency_key", [](auto& s) { s.SetInt("soft_currency_key", -50); },
+       [] { return Saves::SoftCurrency().Value(); }, 0},
+      {"CURRENT_GIFT_ITEM_PROGRESS_KEY",
+       [](auto& s) { s.SetFloat("CURRENT_GIFT_ITEM_PROGRESS_KEY", std::numeric_limits<float>::quiet_NaN()); },
+       [] { return Saves::CurrentGiftItemProgress().Value(); }, 0},
+      {"CURRENT_GIFT_ITEM_PROGRESS_KEY",
+       [inf](auto& s) { s.SetFloat("CURRENT_GIFT_ITEM_PROGRESS_KEY", static_cast<float>(inf)); },
+       [] { return Saves::CurrentGiftItemProgress().Value(); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Saves::ResetForTests();
+    store.DeleteAll();
+    c.store(store);
+    Saves::Install(store, paths);
+    test::LogCapture log;
+    EXPECT_EQ(c.value(), c.expected);
+    ASSERT_THAT(log.Errors(), SizeIs(1));
+    EXPECT_THAT(log.Errors()[0], HasSubstr(c.key));
+  }
+  // In range, a stored value stands and nothing is said.
+  Saves::ResetForTests();
+  store.DeleteAll();
+  store.SetInt("current_level_key", 41);
+  Saves::Install(store, paths);
+  test::LogCapture log;
+  EXPECT_EQ(Saves::CurrentLevel().Value(), 41);
+  EXPECT_THAT(log.Errors(), IsEmpty());
 }
 
 TEST_F(SavesTest, ARestartKeepsValuesAndTheFirstRunDate) {
