@@ -108,6 +108,12 @@ std::vector<TableRow> Table() {
 }
 
 TEST_F(SavesTest, AFreshInstallWritesOnlyTheFirstRunDate) {
+  // The literals above pin what earlier installs have on disk; a value added to the table without
+  // its literal here fails.
+#define SW_COUNT(...) +1
+  constexpr int VALUE_COUNT = 0 SW_PERSISTED_VALUES(SW_COUNT);
+#undef SW_COUNT
+  EXPECT_EQ(Table().size() + 1, VALUE_COUNT);  // and the first-run date
   const DateTime before = DateTime::Now();
   for (const auto& row : Table()) {
     EXPECT_EQ(row.constant, row.literal);
