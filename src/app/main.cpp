@@ -74,6 +74,11 @@ int RunWindow(GameSession& session, int maxFrames) {
   }
   double seconds = std::chrono::duration<double>(Clock::now() - started).count();
   Log::Info("Window: {} frames in {:.2f} s ({:.1f} fps)", frames, seconds, seconds > 0 ? frames / seconds : 0.0);
+  const FrameTimeSummary wall = session.frameTimes().Wall(), cpu = session.frameTimes().MainThread();
+  Log::Info(
+      "Window: frame wall time median {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms; main thread median {:.2f} ms, "
+      "p99 {:.2f} ms, max {:.2f} ms",
+      wall.median, wall.p99, wall.max, cpu.median, cpu.p99, cpu.max);
   return 0;
 }
 

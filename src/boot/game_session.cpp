@@ -99,10 +99,12 @@ GameSession::~GameSession() {
 }
 
 void GameSession::Frame(float dt) {
+  frameTimes_.Begin();
   if (display_->Width() != Screen::width() || display_->Height() != Screen::height())
     Screen::SetSize(display_->Width(), display_->Height());
   engine_->Frame(dt);
   display_->Present();
+  frameTimes_.End();
 }
 
 void GameSession::Render() {
@@ -122,6 +124,15 @@ Image GameSession::CaptureFrame() {
 
 bool GameSession::Screenshot(const std::string& path) { return CaptureFrame().WritePng(path); }
 
-nlohmann::json GameSession::Report() const { return BuildSessionReport(); }
+nlohmann::json GameSession::Report() const {
+  nlohmann::json r = BuildSessionReport();
+  auto summary = [](const FrameTimeSummary& s) {
+    return nlohmann::json{{"median", s.median}, {"p99", s.p99}, {"max", s.max}, {"first", s.first}};
+  };
+  r["frameTimes"] = {{"frames", frameTimes_.frames()},
+                     {"wallMs", summary(frameTimes_.Wall())},
+                     {"mainThreadMs", summary(frameTimes_.MainThread())}};
+  return r;
+}
 
 }  // namespace sw

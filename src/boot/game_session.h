@@ -2,6 +2,7 @@
 // One run of the game, as the window, the headless runner and the tests start it: storage, services,
 // the engine with its frame hooks, the scenes, and the first scene load.
 #include "platform/core/engine.h"
+#include "platform/core/frame_times.h"
 #include "platform/render/display.h"
 
 #include <nlohmann/json.hpp>
@@ -54,6 +55,8 @@ class GameSession {
 
   /// The game's state for the QA harness; keys stay stable across versions.
   nlohmann::json Report() const;
+  /// What the frames of this session cost so far (each Frame, presenting included).
+  const FrameTimes& frameTimes() const { return frameTimes_; }
 
   /// Applies a preference given by its key literal; false if the key is unknown or the text bad.
   static bool ApplyPref(const std::string& key, const std::string& value);
@@ -66,6 +69,7 @@ class GameSession {
   std::unique_ptr<PreferenceStore> store_;
   std::unique_ptr<Display> display_;
   std::unique_ptr<Engine> engine_;
+  FrameTimes frameTimes_;
 };
 
 }  // namespace sw

@@ -29,6 +29,15 @@ TEST_F(Harness, HoldingAtTheLeftEndWindsOnlyTheLeftRings) {
   const auto& end = report["thread"]["ends"][1];
   EXPECT_LT(end[0].get<float>(), -0.8f);
   EXPECT_GT(end[1].get<float>(), 0.25f);
+  // Every frame the session ran is counted, the boot's and the script's alike.
+  const auto& times = report["frameTimes"];
+  EXPECT_EQ(times["frames"].get<std::uint64_t>(), report["frame"].get<std::uint64_t>());
+  for (const char* clock : {"wallMs", "mainThreadMs"}) {
+    const auto& t = times[clock];
+    EXPECT_GT(t["max"].get<double>(), 0.0) << clock;
+    EXPECT_LE(t["median"].get<double>(), t["p99"].get<double>()) << clock;
+    EXPECT_LE(t["p99"].get<double>(), t["max"].get<double>()) << clock;
+  }
 }
 
 TEST_F(Harness, BadStepsAreReportedWithTheirPlace) {
