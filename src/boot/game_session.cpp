@@ -109,9 +109,7 @@ void GameSession::Frame(float dt) {
 
 void GameSession::Render() {
   GraphicsDevice& device = display_->Device();
-  device.BeginPass(nullptr);
-  device.Clear(true, true, Color::Black());
-  SceneRenderer::RenderCameras(device);
+  SceneRenderer::RenderCameras(device, Color::Black());
   device.BeginPass(nullptr);
   UIRenderer::Render(device, display_->Width(), display_->Height());
 }

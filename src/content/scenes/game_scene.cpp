@@ -25,16 +25,58 @@ constexpr Vector3 CAMERA_POSITION{0, 1.25f, 7.2f};
 constexpr Vector3 CAMERA_FAR_POSITION{0, 1.5f, 9.2f};
 constexpr float CAMERA_PITCH = -9.0f;
 
+/// The gradient as a grid of vertex colours rather than a texture: a texture fetch for each of the
+/// screen's pixels costs a software rasteriser about as much as the rest of the scene. The grid's
+/// vertices sit on every step-th texel centre, with the outermost rows and columns at the quad's
+/// edges taking their nearest texel's colour (as a clamped texture would); the gradient is so
+/// smooth that interpolating between them differs from filtering the texture by far less than one
+/// level of an 8-bit screen.
+std::shared_ptr<Mesh> GradientMesh(const Image& gradient, float width, float height, int step) {
+  auto samples = [step](int texels) {
+    std::vector<int> at;
+    for (int i = 0; i < texels - 1; i += step) at.push_back(i);
+    at.push_back(texels - 1);
+    return at;
+  };
+  const std::vector<int> columns = samples(gradient.width), rows = samples(gradient.height);
+  // Quad coordinates of the edges and of every sampled texel centre, with the texel each takes.
+  auto lines = [](const std::vector<int>& at, int texels, float size) {
+    std::vector<std::pair<float, int>> out{{-0.5f * size, at.front()}};
+    for (int t : at) out.emplace_back(size * ((static_cast<float>(t) + 0.5f) / static_cast<float>(texels) - 0.5f), t);
+    out.emplace_back(0.5f * size, at.back());
+    return out;
+  };
+  const auto xs = lines(columns, gradient.width, width), ys = lines(rows, gradient.height, height);
+  std::vector<Vector3> vertices;
+  std::vector<Color> colors;
+  for (auto [y, row] : ys)
+    for (auto [x, column] : xs) {
+      vertices.push_back({x, y, 0});
+      colors.push_back(gradient.GetPixel(column, row));
+    }
+  std::vector<std::uint32_t> triangles;
+  const auto stride = static_cast<std::uint32_t>(xs.size());
+  for (std::uint32_t j = 0; j + 1 < ys.size(); ++j)
+    for (std::uint32_t i = 0; i + 1 < stride; ++i) {
+      const std::uint32_t a = j * stride + i, b = a + 1, c = a + stride, d = c + 1;
+      triangles.insert(triangles.end(), {a, b, d, a, d, c});
+    }
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = "Backdrop";
+  mesh->SetVertices(std::move(vertices));
+  mesh->SetColors(std::move(colors));
+  mesh->SetTriangles(std::move(triangles));
+  mesh->RecalculateNormals();
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
 /// A soft gradient wall far behind the coil, so the scene never shows a flat clear colour.
 void BuildBackdrop() {
   GameObject* wall = GameObject::Create("Backdrop");
   wall->transform()->SetPosition({0, 0.5f, -8});
-  static auto mesh = QuadMesh(30, 30);
-  static auto material = [] {
-    auto m = std::make_shared<Material>("Unlit");
-    m->SetTexture("_MainTex", SmoothTexture(Art::BackgroundGradient(32, 256)));
-    return m;
-  }();
+  static auto mesh = GradientMesh(Art::BackgroundGradient(32, 256), 30, 30, 4);
+  static auto material = std::make_shared<Material>("Unlit");
   wall->AddComponent<MeshFilter>()->sharedMesh = mesh;
   wall->AddComponent<MeshRenderer>()->sharedMaterial = material;
   wall->SetLayer(LayerMask::NameToLayer("Ignore Raycast"));

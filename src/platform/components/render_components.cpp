@@ -22,6 +22,7 @@ struct RenderModule {
   std::vector<Renderer*> renderers;
   // Kept between frames so sorting a camera's draws allocates nothing.
   std::vector<DrawItem> opaque, transparent;
+  std::vector<Camera*> sortedCameras;
 };
 RenderModule& Module() { return Engine::Current().Module<RenderModule>("render"); }
 template <class T>
@@ -178,7 +179,28 @@ const std::vector<Billboard>& ParticleSystem::Billboards() {
 
 std::vector<Renderer*> SceneRenderer::ActiveRenderers() { return Module().renderers; }
 
-void SceneRenderer::RenderCameras(GraphicsDevice& device) {
+MeshFilter* MeshRenderer::filter() {
+  if (!filter_)
+    if (MeshFilter* f = GetComponent<MeshFilter>()) filter_ = f->SelfRef(f);
+  return filter_.Get();
+}
+
+bool SceneRenderer::InView(const Matrix4x4& viewProj, const Vector3& center, const Vector3& extents) {
+  // The six clip planes read off the rows of viewProj; a box is out when it lies wholly on the
+  // outer side of one of them.
+  const Vector4 row0(viewProj[0][0], viewProj[1][0], viewProj[2][0], viewProj[3][0]);
+  const Vector4 row1(viewProj[0][1], viewProj[1][1], viewProj[2][1], viewProj[3][1]);
+  const Vector4 row2(viewProj[0][2], viewProj[1][2], viewProj[2][2], viewProj[3][2]);
+  const Vector4 row3(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
+  const Vector4 planes[6] = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+  for (const Vector4& p : planes) {
+    const Vector3 n(p);
+    if (glm::dot(n, center) + p.w + glm::dot(glm::abs(n), extents) < 0.0f) return false;
+  }
+  return true;
+}
+
+void SceneRenderer::RenderCameras(GraphicsDevice& device, const Color& screenColor) {
   LightInfo light = LightInfo::Neutral();
   if (Light* l = Light::Current()) {
     light.direction = l->transform()->TransformDirection({0, 0, -1});
@@ -189,39 +211,82 @@ void SceneRenderer::RenderCameras(GraphicsDevice& device) {
   RenderModule& module = Module();
   std::vector<DrawItem>& opaque = module.opaque;
   std::vector<DrawItem>& transparent = module.transparent;
-  for (Camera* cam : Camera::AllCameras()) {
+  std::vector<Camera*>& cameras = module.sortedCameras;
+  cameras.assign(module.cameras.begin(), module.cameras.end());
+  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  bool screenCleared = false;
+  auto clearScreen = [&] {
+    device.BeginPass(nullptr);
+    device.Clear(true, true, screenColor);
+    screenCleared = true;
+  };
+  for (Camera* cam : cameras) {
+    const bool toScreen = !cam->targetTexture;
+    const bool clearsColor = cam->clearFlags == CameraClearFlags::SolidColor;
+    // A camera that clears the screen to its colour does the frame's one clear itself.
+    if (toScreen && !screenCleared && !clearsColor) clearScreen();
     device.BeginPass(cam->targetTexture.get());
-    if (cam->clearFlags != CameraClearFlags::Nothing)
-      device.Clear(cam->clearFlags == CameraClearFlags::SolidColor, true, cam->backgroundColor);
+    if (cam->clearFlags != CameraClearFlags::Nothing) device.Clear(clearsColor, true, cam->backgroundColor);
+    if (toScreen) screenCleared = true;
     Matrix4x4 view = cam->viewMatrix();
     Matrix4x4 proj = cam->projectionMatrix();
+    const Matrix4x4 viewProj = proj * view;
     Vector3 camPos = cam->transform()->position();
     opaque.clear();
     transparent.clear();
-    for (Renderer* r : Module().renderers) {
+    for (Renderer* r : module.renderers) {
       if (!r->sharedMaterial || !cam->cullingMask.Contains(r->gameObject()->layer())) continue;
-      float d = glm::length(r->transform()->position() - camPos);
-      (r->sharedMaterial->IsTransparent() || dynamic_cast<ParticleSystem*>(r) ? transparent : opaque).push_back({r, d});
+      if (r->kind() == Renderer::Kind::Mesh) {
+        MeshFilter* mf = static_cast<MeshRenderer*>(r)->filter();
+        if (!mf || !mf->sharedMesh) continue;
+        if (mf->sharedMesh->BoundsCurrent()) {
+          const Matrix4x4& model = r->transform()->localToWorldMatrix();
+          const Bounds& b = mf->sharedMesh->GetBounds();
+          const glm::mat3 m(model);
+          const Vector3 center = Vector3(model * Vector4(b.center, 1));
+          const Vector3 extents =
+              glm::abs(m[0]) * b.extents.x + glm::abs(m[1]) * b.extents.y + glm::abs(m[2]) * b.extents.z;
+          if (!InView(viewProj, center, extents)) continue;
+        }
+      }
+      const bool isTransparent = r->sharedMaterial->IsTransparent() || r->kind() == Renderer::Kind::Particles;
+      (isTransparent ? transparent : opaque).push_back({r, glm::length(r->transform()->position() - camPos)});
     }
+    // Opaque draws go front to back within their queue, so that what is hidden fails the depth
+    // test before it is shaded (the backdrop behind everything is shaded only where it shows);
+    // transparent ones go back to front, so each blends over what lies behind it.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+      const int qa = a.r->sharedMaterial->RenderQueue(), qb = b.r->sharedMaterial->RenderQueue();
+      return qa != qb ? qa < qb : a.distance < b.distance;
+    });
     std::stable_sort(transparent.begin(), transparent.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
     auto draw = [&](Renderer* r) {
-      if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-        MeshFilter* mf = mr->GetComponent<MeshFilter>();
-        if (!mf || !mf->sharedMesh) return;
-        device.DrawMesh(*mf->sharedMesh, *mr->sharedMaterial, mr->PropertyBlock(),
-                        mr->transform()->localToWorldMatrix(), view, proj, light);
-      } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
-        if (lr->positions.size() >= 2)
-          device.DrawLine(lr->positions, lr->width, *lr->sharedMaterial, lr->PropertyBlock(), view, proj, camPos,
-                          lr->textureMode);
-      } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
-        const auto& bb = ps->Billboards();
-        if (!bb.empty()) device.DrawParticles(bb, *ps->sharedMaterial, view, proj);
+      switch (r->kind()) {
+        case Renderer::Kind::Mesh: {
+          auto* mr = static_cast<MeshRenderer*>(r);
+          device.DrawMesh(*mr->filter()->sharedMesh, *mr->sharedMaterial, mr->PropertyBlock(),
+                          mr->transform()->localToWorldMatrix(), view, proj, light);
+          break;
+        }
+        case Renderer::Kind::Line: {
+          auto* lr = static_cast<LineRenderer*>(r);
+          if (lr->positions.size() >= 2)
+            device.DrawLine(lr->positions, lr->width, *lr->sharedMaterial, lr->PropertyBlock(), view, proj, camPos,
+                            lr->textureMode);
+          break;
+        }
+        case Renderer::Kind::Particles: {
+          auto* ps = static_cast<ParticleSystem*>(r);
+          const auto& bb = ps->Billboards();
+          if (!bb.empty()) device.DrawParticles(bb, *ps->sharedMaterial, view, proj);
+          break;
+        }
       }
     };
     for (auto& it : opaque) draw(it.r);
     for (auto& it : transparent) draw(it.r);
   }
+  if (!screenCleared) clearScreen();
 }
 
 }  // namespace sw

@@ -19,7 +19,12 @@ class MeshFilter : public Component {
 
 class Renderer : public Component {
  public:
+  /// What the scene renderer draws for it, fixed by the class (it asks this rather than casting
+  /// every renderer every frame).
+  enum class Kind : std::uint8_t { Mesh, Line, Particles };
+
   std::shared_ptr<Material> sharedMaterial;
+  Kind kind() const { return kind_; }
   /// Copied: later changes to the caller's block need another SetPropertyBlock.
   void SetPropertyBlock(const MaterialPropertyBlock& block) {
     block_ = block;
@@ -30,20 +35,31 @@ class Renderer : public Component {
   const MaterialPropertyBlock* PropertyBlock() const { return hasBlock_ ? &block_ : nullptr; }
 
  protected:
+  explicit Renderer(Kind kind) : kind_(kind) {}
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   MaterialPropertyBlock block_;
   bool hasBlock_ = false;
+  Kind kind_;
 };
 
 /// Draws the MeshFilter's mesh on the same object.
-class MeshRenderer : public Renderer {};
+class MeshRenderer : public Renderer {
+ public:
+  MeshRenderer() : Renderer(Kind::Mesh) {}
+  /// The MeshFilter on the same object (looked up once it exists), or null.
+  MeshFilter* filter();
+
+ private:
+  Ref<MeshFilter> filter_;
+};
 
 /// A camera-facing ribbon through world points (the thread).
 class LineRenderer : public Renderer {
  public:
+  LineRenderer() : Renderer(Kind::Line) {}
   std::vector<Vector3> positions;
   float width = 0.02f;
   LineTextureMode textureMode = LineTextureMode::Tile;
@@ -54,6 +70,7 @@ class LineRenderer : public Renderer {
 /// Small burst and stream effects: billboards with a lifetime, drawn after the opaque scene.
 class ParticleSystem : public Renderer {
  public:
+  ParticleSystem() : Renderer(Kind::Particles) {}
   float startLifetime = 0.8f;
   float startSpeedMin = 1.0f, startSpeedMax = 2.5f;
   float startSizeMin = 0.05f, startSizeMax = 0.12f;
@@ -92,10 +109,16 @@ class ParticleSystem : public Renderer {
   std::uint32_t seed_ = 12345;
 };
 
-/// Draws every active camera (by depth) with the renderers its mask sees.
+/// Draws every active camera (by depth) with the renderers its mask sees, leaving out meshes
+/// whose bounds lie wholly outside its view.
 class SceneRenderer {
  public:
-  static void RenderCameras(GraphicsDevice& device);
+  /// The screen is cleared once a frame: by the first camera that draws to it when that camera
+  /// clears to its colour, else to screenColor before anything is drawn on it (also when no
+  /// camera draws to the screen at all).
+  static void RenderCameras(GraphicsDevice& device, const Color& screenColor = Color::Black());
+  /// Whether a box in world space (centre and half size) can be seen through viewProj.
+  static bool InView(const Matrix4x4& viewProj, const Vector3& center, const Vector3& extents);
   static std::vector<Renderer*> ActiveRenderers();
 };
 

@@ -45,7 +45,8 @@ Mesh::Mesh(const Mesh& other)
       uv_(other.uv_),
       colors_(other.colors_),
       triangles_(other.triangles_),
-      bounds_(other.bounds_) {}
+      bounds_(other.bounds_),
+      boundsCurrent_(other.boundsCurrent_) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
   if (this == &other) return *this;
@@ -57,6 +58,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
   colors_ = other.colors_;
   triangles_ = other.triangles_;
   bounds_ = other.bounds_;
+  boundsCurrent_ = other.boundsCurrent_;
   Touch();
   return *this;
 }
@@ -69,7 +71,8 @@ Mesh::Mesh(Mesh&& other) noexcept
       uv_(std::move(other.uv_)),
       colors_(std::move(other.colors_)),
       triangles_(std::move(other.triangles_)),
-      bounds_(other.bounds_) {
+      bounds_(other.bounds_),
+      boundsCurrent_(other.boundsCurrent_) {
   other.Touch();
 }
 
@@ -83,6 +86,7 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
   colors_ = std::move(other.colors_);
   triangles_ = std::move(other.triangles_);
   bounds_ = other.bounds_;
+  boundsCurrent_ = other.boundsCurrent_;
   Touch();
   other.Touch();
   return *this;
@@ -90,10 +94,12 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
 
 void Mesh::SetVertices(std::span<const Vector3> v) {
   Assign(vertices_, v);
+  boundsCurrent_ = false;
   Touch();
 }
 void Mesh::SetVertices(std::vector<Vector3>&& v) {
   vertices_ = std::move(v);
+  boundsCurrent_ = false;
   Touch();
 }
 void Mesh::SetNormals(std::span<const Vector3> v) {
@@ -145,6 +151,7 @@ void Mesh::Clear() {
   colors_.clear();
   triangles_.clear();
   bounds_ = {};
+  boundsCurrent_ = true;
   Touch();
 }
 
@@ -206,11 +213,13 @@ void Mesh::RecalculateBounds() {
     }
     bounds_.SetMinMax(lo, hi);
   }
+  boundsCurrent_ = true;
   Touch();
 }
 
 void Mesh::SetBounds(const Bounds& b) {
   bounds_ = b;
+  boundsCurrent_ = true;
   Touch();
 }
 

@@ -59,6 +59,9 @@ class Mesh {
   void RecalculateBounds();
   const Bounds& GetBounds() const { return bounds_; }
   void SetBounds(const Bounds& b);
+  /// False when the vertices changed after the bounds were last computed or set: renderers then
+  /// do not trust the bounds to leave the mesh out of view.
+  bool BoundsCurrent() const { return boundsCurrent_; }
 
   /// Changes on every modification; unique across all meshes.
   std::uint64_t Version() const { return version_; }
@@ -75,6 +78,7 @@ class Mesh {
   std::vector<Color> colors_;
   std::vector<std::uint32_t> triangles_;
   Bounds bounds_;
+  bool boundsCurrent_ = true;
   std::uint64_t version_ = GpuResourceHandle::NewVersion();
   mutable GpuResourceHandle gpu_;
 };

@@ -7,6 +7,9 @@ namespace sw {
 
 struct RenderStats {
   int passes = 0;
+  /// Clears of colour or depth (a full-screen clear costs a software rasteriser a pass over
+  /// every pixel).
+  int clears = 0;
   int drawCalls = 0;
   std::uint64_t triangles = 0;
   int meshUploads = 0;

@@ -39,6 +39,9 @@ const UIRenderStats& UIRenderer::Build(int screenWidth, int screenHeight) {
     // A panel faded out completely costs nothing to draw (it still catches touches).
     if (e.alpha <= 0.0f) continue;
     Graphic* g = e.graphic;
+    // Nor does a graphic of a clear colour, such as a screen's full-screen touch surface: blended
+    // over every pixel it would change none of them.
+    if (g->DrawColor().a <= 0.0f) continue;
     st.scratch.Clear();
     g->PopulateMesh(st.scratch);
     if (st.scratch.Empty()) continue;

@@ -103,3 +103,61 @@ TEST_F(SceneComponents, ParticleBurstsRiseFadeAndEnd) {
   EXPECT_TRUE(ps->Billboards().empty());
   EXPECT_FALSE(ps->IsAlive());
 }
+
+TEST_F(SceneComponents, MeshesWhollyOutOfViewAreNotDrawnAndTheScreenIsClearedOnce) {
+  auto display = Display::CreateNull(160, 240);
+  Screen::SetSize(160, 240);
+  GraphicsDevice& device = display->Device();
+  Camera* cam = MakeCamera({0, 0, 6});
+  auto material = std::make_shared<Material>("Unlit");
+  auto cubeAt = [&](const char* name, Vector3 at) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition(at);
+    go->AddComponent<MeshFilter>()->sharedMesh = test::MakeCubeMesh(0.6f);
+    go->AddComponent<MeshRenderer>()->sharedMaterial = material;
+    return go;
+  };
+  struct Case {
+    const char* name;
+    Vector3 at;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"in front", {0.5f, 0.5f, 0}, true},
+      {"half over the left edge", {-2.3f, 0, 0}, true},  // the view is ±2.31 wide at that depth
+      {"wholly left", {-3.0f, 0, 0}, false},
+      {"wholly above", {0, 4.0f, 0}, false},
+      {"behind the camera", {0, 0, 8}, false},
+      {"beyond the far plane", {0, 0, -2000}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* cube = cubeAt(c.name, c.at);
+    SceneRenderer::RenderCameras(device);
+    display->Present();
+    EXPECT_EQ(device.LastFrameStats().drawCalls, c.drawn ? 1 : 0);
+    EXPECT_EQ(device.LastFrameStats().clears, 1) << "the camera's clear is the frame's only one";
+    // Bounds not recomputed since the vertices moved are not trusted to leave anything out.
+    auto stale = std::make_shared<Mesh>(*test::MakeCubeMesh(0.6f));
+    std::vector<Vector3> moved = stale->Vertices();
+    for (Vector3& v : moved) v += Vector3(-c.at.x, -c.at.y, -c.at.z);
+    stale->SetVertices(moved);
+    cube->GetComponent<MeshFilter>()->sharedMesh = stale;
+    SceneRenderer::RenderCameras(device);
+    display->Present();
+    EXPECT_EQ(device.LastFrameStats().drawCalls, 1);
+    DestroyImmediate(cube);
+  }
+
+  // A camera that only clears depth leaves the colour clear to the frame.
+  cam->clearFlags = CameraClearFlags::Depth;
+  SceneRenderer::RenderCameras(device);
+  display->Present();
+  EXPECT_EQ(device.LastFrameStats().clears, 2);
+  // With no camera the screen is still cleared, once.
+  cam->SetEnabled(false);
+  SceneRenderer::RenderCameras(device);
+  display->Present();
+  EXPECT_EQ(device.LastFrameStats().clears, 1);
+  EXPECT_EQ(device.LastFrameStats().drawCalls, 0);
+}

@@ -104,6 +104,21 @@ TEST_F(UIRendererTest, UIRenderer_MultipliesTheFadesOfEverythingAbove) {
   EXPECT_EQ(UIRenderer::Build(1080, 1920).graphics, 0);
 }
 
+TEST_F(UIRendererTest, UIRenderer_SkipsClearGraphicsThatStillCatchTouches) {
+  UIImage* surface = Image("TouchSurface", {0, 0, 1080, 1920}, Color::Clear());
+  UIImage* dot = Image("Dot", {500, 900, 10, 10});
+  UIRenderer::Build(1080, 1920);
+  EXPECT_EQ(UIRenderer::LastStats().graphics, 1);
+  ASSERT_EQ(UIRenderer::Vertices().size(), 4u);
+  EXPECT_TRUE(RectNear(BoundsOf(0, 4), {500, 900, 10, 10}));
+  EXPECT_EQ(EventSystem::RaycastTop({100, 100}), surface);
+  EXPECT_EQ(EventSystem::RaycastTop({505, 905}), dot);
+
+  surface->tint = Color(1, 1, 1, 0.5f);  // a colour with any alpha left draws again
+  surface->color = Color(0, 0, 0, 0.2f);
+  EXPECT_EQ(UIRenderer::Build(1080, 1920).graphics, 2);
+}
+
 // Real pixels through headless EGL: a solid image lands exactly on its screen rect.
 TEST_F(UIRendererTest, UIRenderer_SolidImageLandsOnItsPixels) {
   auto display = Display::CreateHeadless(216, 384);

@@ -153,8 +153,11 @@ void EglHeadlessDisplay::MakeCurrent() {
 }
 
 void EglHeadlessDisplay::Present() {
-  // Nothing is shown; flushing keeps the GPU's queue short between frames.
-  glFlush();
+  // Nothing is shown, so nothing paces the frames as a window's swap does: with only a flush, a
+  // software rasteriser queues frame after frame (tens of them, hundreds of megabytes) and then
+  // stalls the process for as long as it takes to catch up. Finishing each frame keeps one in
+  // flight and makes every frame's time its own.
+  glFinish();
   device_->EndFrame();
 }
 

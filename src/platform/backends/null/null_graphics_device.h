@@ -15,7 +15,9 @@ class NullGraphicsDevice final : public GraphicsDevice {
   GraphicsBackend Backend() const override { return GraphicsBackend::Null; }
   void BeginPass(RenderTexture* target) override;
   void SetViewport(const RectInt& viewport) override { viewport_ = viewport; }
-  void Clear(bool, bool, const Color&) override {}
+  void Clear(bool color, bool depth, const Color&) override {
+    if (color || depth) ++stats_.clears;
+  }
   void DrawMesh(const Mesh& mesh, const Material& material, const MaterialPropertyBlock* block, const Matrix4x4& model,
                 const Matrix4x4& view, const Matrix4x4& proj, const LightInfo& light) override;
   void DrawLine(std::span<const Vector3> points, float width, const Material& material,

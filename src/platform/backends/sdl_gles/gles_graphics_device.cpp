@@ -259,6 +259,7 @@ void GlesGraphicsDevice::SetViewport(const RectInt& viewport) {
 
 void GlesGraphicsDevice::Clear(bool color, bool depth, const Color& clearColor) {
   if (!color && !depth) return;
+  ++stats_.clears;
   GLbitfield mask = 0;
   if (color) {
     glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
@@ -496,7 +497,10 @@ void GlesGraphicsDevice::DrawMesh(const Mesh& mesh, const Material& material, co
   const GpuSlot* slot = PrepareMesh(mesh);
   if (slot->count == 0) return;
   const bool lit = material.GetShader().Kind() == ShaderKind::Standard;
-  GlesProgram* p = UseProgram(lit ? GlesProgramKind::Lit : GlesProgramKind::Unlit);
+  GlesProgramKind kind = lit ? GlesProgramKind::Lit : GlesProgramKind::Unlit;
+  if (!lit && ResolveTexture(Shader::MAIN_TEX_ID, material, block, whiteTexture_).name == whiteTexture_)
+    kind = GlesProgramKind::UnlitPlain;
+  GlesProgram* p = UseProgram(kind);
   if (!p) return;
 
   ApplyCommonUniforms(*p, material, block, nullptr);
@@ -643,7 +647,8 @@ void GlesGraphicsDevice::DrawUI(std::span<const UIVertex> vertices, std::span<co
       return;
     }
   }
-  GlesProgram* p = UseProgram(GlesProgramKind::Unlit);
+  const GLuint textureName = PrepareTexture(texture, whiteTexture_);
+  GlesProgram* p = UseProgram(textureName == whiteTexture_ ? GlesProgramKind::UnlitPlain : GlesProgramKind::Unlit);
   if (!p) return;
   const Matrix4x4 identity(1.0f);
   glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(identity));
@@ -651,7 +656,7 @@ void GlesGraphicsDevice::DrawUI(std::span<const UIVertex> vertices, std::span<co
   glUniform4f(p->color, 1, 1, 1, 1);
   glUniform1f(p->bwBlend, 0.0f);
   glUniform4f(p->mainTexST, 1, 1, 0, 0);
-  BindTexture(MAIN_TEXTURE_UNIT, PrepareTexture(texture, whiteTexture_));
+  BindTexture(MAIN_TEXTURE_UNIT, textureName);
   SetBlend(BlendMode::AlphaBlend);
   SetCull(CullMode::Off);
   SetDepth(false, false);

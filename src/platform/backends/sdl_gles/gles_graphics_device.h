@@ -100,8 +100,8 @@ class GlesGraphicsDevice final : public GraphicsDevice {
   MakeCurrent makeCurrent_;
   Backbuffer backbufferKind_;
   std::shared_ptr<GpuResourceTable> resources_;
-  GlesProgram programs_[2];
-  bool programFailed_[2] = {false, false};
+  GlesProgram programs_[GLES_PROGRAM_KIND_COUNT];
+  bool programFailed_[GLES_PROGRAM_KIND_COUNT] = {};
   GLuint whiteTexture_ = 0;
   GLuint backbufferFbo_ = 0;
   GLuint backbufferColor_ = 0;

@@ -96,6 +96,21 @@ void main() {
 }
 )";
 
+constexpr const char* UNLIT_PLAIN_FRAGMENT = R"(#version 300 es
+precision highp float;
+in vec2 vUV;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform float uBwBlend;
+out vec4 fragColor;
+const vec3 LUMA = vec3(0.299, 0.587, 0.114);
+void main() {
+  vec4 c = uColor * vColor;
+  c.rgb = mix(c.rgb, vec3(dot(c.rgb, LUMA)), uBwBlend);
+  fragColor = c;
+}
+)";
+
 GLuint Compile(GLenum type, const char* source, const char* label) {
   GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
@@ -117,9 +132,10 @@ GLuint Compile(GLenum type, const char* source, const char* label) {
 bool GlesProgram::Build(GlesProgramKind kind) {
   Destroy();
   const bool lit = kind == GlesProgramKind::Lit;
-  const char* label = lit ? "lit" : "unlit";
+  const bool plain = kind == GlesProgramKind::UnlitPlain;
+  const char* label = lit ? "lit" : plain ? "unlit plain" : "unlit";
   GLuint vs = Compile(GL_VERTEX_SHADER, lit ? LIT_VERTEX : UNLIT_VERTEX, label);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, lit ? LIT_FRAGMENT : UNLIT_FRAGMENT, label);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, lit ? LIT_FRAGMENT : plain ? UNLIT_PLAIN_FRAGMENT : UNLIT_FRAGMENT, label);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
@@ -156,7 +172,7 @@ bool GlesProgram::Build(GlesProgramKind kind) {
   ambient = glGetUniformLocation(program, "uAmbient");
   // Samplers never change units, so they are set once here.
   glUseProgram(program);
-  glUniform1i(glGetUniformLocation(program, "uMainTex"), MAIN_TEXTURE_UNIT);
+  if (GLint main = glGetUniformLocation(program, "uMainTex"); main >= 0) glUniform1i(main, MAIN_TEXTURE_UNIT);
   if (GLint bump = glGetUniformLocation(program, "uBumpMap"); bump >= 0) glUniform1i(bump, BUMP_TEXTURE_UNIT);
   return true;
 }

@@ -17,8 +17,10 @@ enum GlesAttribute : GLuint {
 };
 
 /// Lit serves "Standard"; Unlit serves "Unlit", "UI", "Line", "Particle" and "Blit", which
-/// differ only in render state.
-enum class GlesProgramKind : std::uint8_t { Lit, Unlit };
+/// differ only in render state. UnlitPlain is Unlit for draws with no texture: the same colours
+/// (a white texel is exactly 1), without a texture fetch for every pixel.
+enum class GlesProgramKind : std::uint8_t { Lit, Unlit, UnlitPlain };
+constexpr int GLES_PROGRAM_KIND_COUNT = 3;
 
 /// Texture units: the main texture on 0, the normal map on 1. Uploads bind on a unit of their
 /// own, so preparing one texture never disturbs another already bound for the draw.
