@@ -9,6 +9,7 @@
 #include "content/coil/coil_content.h"
 #include "core/level.h"
 #include "platform/components/camera.h"
+#include "platform/components/collider.h"
 #include "platform/components/renderers.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
@@ -25,6 +26,7 @@ namespace {
 void TwistFrame(benchmark::State& state) {
   auto display = Display::CreateNull(1080, 1920);
   Engine engine;
+  Physics::Install(PhysicsWorld::CreateBullet());
   Screen::SetSize(display->Width(), display->Height());
   GraphicsDevice& device = display->Device();
   engine.hooks().render = [&device] {

@@ -42,7 +42,8 @@ RingMesh MakeRing() {
 }
 
 struct Coil {
-  PhysicsWorld world;
+  std::unique_ptr<PhysicsWorld> owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   RingMesh ring = MakeRing();
   std::vector<ColliderId> rings;
 

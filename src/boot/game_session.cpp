@@ -4,6 +4,7 @@
 #include "boot/session_report.h"
 #include "content/scenes/scenes.h"
 #include "model/saves/saves.h"
+#include "platform/components/collider.h"
 #include "platform/components/renderers.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -84,6 +85,7 @@ GameSession::GameSession(const SessionOptions& options) {
 
   UI::SetDefaultFont(GameFont(paths_->ResourcesDir()));
   engine_ = std::make_unique<Engine>();
+  Physics::Install(PhysicsWorld::CreateBullet());
   Screen::SetSize(display_->Width(), display_->Height());
   engine_->hooks().input = [] { EventSystem::ProcessQueued(); };
   engine_->hooks().render = [this] { Render(); };

@@ -33,8 +33,14 @@ class DeformElement : public Component, public IRingElement {
 
   /// Radius in world units: half the mesh's extent along its own X, times the holder's world X scale.
   float Height() override;
-  /// Ignored while uninitialised or unavailable.
+  /// Ignored while uninitialised or unavailable. The bounds are found as the vertices are
+  /// written; normals and tangents are recomputed only when the rise can change them (see
+  /// RaiseKeepsFrame).
   void SetHeight(float value);
+  /// Whether pushing every vertex of this mesh away from its local Z axis by the same distance
+  /// leaves its normals and tangents as they are (true of a ring: a cylinder about that axis
+  /// stays one, and its flat caps stay flat). Decided once per template mesh by trying it.
+  static bool RaiseKeepsFrame(const Mesh& mesh);
   /// The last measured or set height, without measuring.
   float CachedHeight() const { return _height; }
 
@@ -72,6 +78,10 @@ class DeformElement : public Component, public IRingElement {
   float _startHeight = 0;
   std::shared_ptr<Mesh> _workingMesh;
   std::vector<Vector3> _scratch;
+  /// The template's normals and tangents hold through a rise (RaiseKeepsFrame), and the tangents
+  /// of its resting shape, which a working copy takes on its first rise.
+  bool _keepsFrame = false;
+  std::shared_ptr<const std::vector<Vector4>> _restTangents;
 };
 
 }  // namespace sw

@@ -5,6 +5,7 @@
 #include "coil/deform_element.h"
 #include "core/level.h"
 #include "platform/components/collider.h"
+#include "platform/core/stable_sort.h"
 #include "platform/core/time.h"
 
 #include <algorithm>
@@ -79,18 +80,26 @@ void ThreadRaycaster::Probe(float dt) {
   auto hit = Physics::Raycast(origin, {0, -1, 0}, INFINITY, LayerMask::DEFAULT_RAYCAST_LAYERS);
   if (!hit) return;
   const float r = ProbeRadius();
-  constexpr int CAPACITY = 64;
-  Collider* found[CAPACITY];
-  int n = Physics::OverlapSphereNonAlloc(hit->point, r, found, CAPACITY, LayerMask::ALL_LAYERS);
+  // Every ring within the radius is collected before they are ordered: a buffer too small for
+  // them would keep whichever the broadphase met first, not the nearest. A full buffer may have
+  // left some out, so it grows and the query runs again (once warm, it is big enough).
+  if (_found.empty()) _found.resize(16);
+  int n = 0;
+  for (;;) {
+    n = Physics::OverlapSphereNonAlloc(hit->point, r, _found.data(), static_cast<int>(_found.size()),
+                                       LayerMask::ALL_LAYERS);
+    if (n < static_cast<int>(_found.size())) break;
+    _found.resize(_found.size() * 2);
+  }
   if (n == 0) return;
   const float hitX = hit->point.x;
-  std::stable_sort(found, found + n, [hitX](Collider* a, Collider* b) {
+  StableSortInPlace(_found.begin(), _found.begin() + n, [hitX](Collider* a, Collider* b) {
     return std::fabs(a->transform()->position().x - hitX) < std::fabs(b->transform()->position().x - hitX);
   });
-  std::vector<DeformElement*> rings;
-  rings.reserve(static_cast<std::size_t>(n));
+  std::vector<DeformElement*>& rings = _rings;
+  rings.clear();
   for (int i = 0; i < n; ++i)
-    if (DeformElement* e = found[i]->GetComponent<DeformElement>()) rings.push_back(e);
+    if (DeformElement* e = _found[static_cast<std::size_t>(i)]->GetComponent<DeformElement>()) rings.push_back(e);
   if (rings.empty()) return;
   if (_isDeforming) {
     // Heights are measured once; each step then works from the heights the last step wrote.

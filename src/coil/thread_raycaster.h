@@ -11,6 +11,7 @@ namespace sw {
 
 class Coil;
 class CoilRotation;
+class Collider;
 class DeformElement;
 
 /// The winding itself: looks straight down from the thread guide, collects the rings around the
@@ -20,7 +21,8 @@ class ThreadRaycaster : public Component, public IThreadControllerComponent {
   static constexpr float STEP = 1.0f / 60.0f;
   static constexpr float CATCH_UP_MAX = 5.0f;
 
-  /// The rings under the guide this frame, nearest first along the coil's axis. A fresh list per frame.
+  /// The rings under the guide this frame, nearest first along the coil's axis. The list is the
+  /// raycaster's own, refilled every frame: read it during the call, do not keep it.
   Event<std::vector<DeformElement*>&> OnElementsRaycasted;
 
   Ref<Coil> _coil;
@@ -64,6 +66,9 @@ class ThreadRaycaster : public Component, public IThreadControllerComponent {
   Ref<CoilRotation> _coilRotator;
   bool _isDeforming = false;
   EventSubscription _speedSub, _stateSub;
+  // Per-frame scratch, kept so that a probe allocates nothing once warm.
+  std::vector<Collider*> _found;
+  std::vector<DeformElement*> _rings;
 };
 
 }  // namespace sw

@@ -1,6 +1,9 @@
 #include "coil/spool_object.h"
 #include "coil_fixture.h"
 #include "platform/anim/animator.h"
+#include "platform/render/mesh.h"
+
+#include <algorithm>
 
 using namespace sw;
 
@@ -35,6 +38,80 @@ TEST_F(DeformElementTest, RaisingMovesEveryVertexAwayFromTheAxisAndKeepsItsX) {
     else
       EXPECT_NEAR(r1 - r0, 0.2f, 1e-4f);
   }
+}
+
+namespace {
+
+/// The normals, then the tangents, of the mesh's present vertices, recomputed from scratch.
+Mesh Recomputed(const Mesh& mesh) {
+  Mesh fresh;
+  fresh.SetVertices(mesh.Vertices());
+  fresh.SetTriangles(mesh.Triangles());
+  fresh.SetUV(mesh.UV());
+  fresh.RecalculateNormals();
+  fresh.RecalculateTangents();
+  fresh.RecalculateBounds();
+  return fresh;
+}
+
+template <class V>
+float MaxDifference(const std::vector<V>& a, const std::vector<V>& b) {
+  EXPECT_EQ(a.size(), b.size());
+  float worst = 0;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) worst = std::max(worst, glm::length(a[i] - b[i]));
+  return worst;
+}
+
+}  // namespace
+
+// A rise only pushes the vertices away from the axis; for the ring that leaves its normals and
+// tangents where they were, so a rise skips recomputing them. This holds the skip to the truth:
+// after rises of every size, on the shipped ring and a spinning, scaled coil, the kept frame is
+// the one a full recompute of the raised vertices gives.
+TEST_F(DeformElementTest, ARiseKeepsTheRingsNormalsAndTangentsAsAFullRecomputeHasThem) {
+  const CoilLayout& layout = CoilContent::Layout();
+  EXPECT_TRUE(
+      DeformElement::RaiseKeepsFrame(*CoilContent::RingMesh(layout.coreRadius, layout.spacing, layout.segments)));
+  GameObject* coil = GameObject::Create("Coil");
+  coil->transform()->SetLocalScale({1.3f, 1.3f, 1.3f});
+  auto rings = MakeRings(2, 0.05f, 0.17f, coil->transform());
+  for (float rise : {0.01f, 0.3f, 1.5f}) {
+    SCOPED_TRACE(rise);
+    coil->transform()->Rotate({1, 0, 0}, 37.0f, Space::Self);  // the coil spins between rises
+    DeformElement* ring = rings[0];
+    ring->SetHeight(ring->Height() + rise);
+    const Mesh& mesh = *ring->_mishFilter.Get()->sharedMesh;
+    const Mesh fresh = Recomputed(mesh);
+    EXPECT_LT(MaxDifference(mesh.Normals(), fresh.Normals()), 1e-5f);
+    EXPECT_LT(MaxDifference(mesh.Tangents(), fresh.Tangents()), 1e-5f);
+    EXPECT_EQ(mesh.GetBounds(), fresh.GetBounds()) << "the bounds found while writing are exact";
+  }
+}
+
+TEST_F(DeformElementTest, AMeshWhoseFrameARiseTurnsIsRecomputedNormalsFirst) {
+  // A slanted triangle: pushed away from the axis by the same distance, its vertices leave the
+  // plane they were in.
+  auto wedge = std::make_shared<Mesh>();
+  wedge->SetVertices(std::vector<Vector3>{{0.1f, 0, 0}, {0, 0.3f, 0}, {0.05f, 0.05f, 0.4f}});
+  wedge->SetUV(std::vector<Vector2>{{0, 0}, {1, 0}, {0, 1}});
+  wedge->SetTriangles(std::vector<std::uint32_t>{0, 1, 2});
+  wedge->RecalculateNormals();
+  wedge->RecalculateBounds();
+  EXPECT_FALSE(DeformElement::RaiseKeepsFrame(*wedge));
+  GameObject* go = GameObject::Create("Wedge");
+  go->transform()->SetLocalEulerAngles({0, 90, 0});
+  auto* filter = go->AddComponent<MeshFilter>();
+  filter->sharedMesh = wedge;
+  auto* ring = go->AddComponent<DeformElement>();
+  ring->_mishFilter = filter->SelfRef(filter);
+  ring->ForceInitialize();
+  const Vector3 restNormal = filter->sharedMesh->Normals()[0];
+  ring->SetHeight(ring->Height() + 0.5f);
+  const Mesh& mesh = *filter->sharedMesh;
+  const Mesh fresh = Recomputed(mesh);
+  EXPECT_GT(glm::length(mesh.Normals()[0] - restNormal), 0.05f) << "the rise did turn the face";
+  EXPECT_LT(MaxDifference(mesh.Normals(), fresh.Normals()), 1e-6f);
+  EXPECT_LT(MaxDifference(mesh.Tangents(), fresh.Tangents()), 1e-6f) << "tangents made from the new normals";
 }
 
 TEST_F(DeformElementTest, TemplateMeshIsNeverTouchedAndComesBackOnDeinitialize) {

@@ -3,6 +3,9 @@
 #include "coil_fixture.h"
 #include "core/level.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace sw;
 
 TEST(ThreadRaycasterSteps, FixedStepsAtLongFrames) {
@@ -64,6 +67,35 @@ TEST_F(ThreadRaycasterTest, ProbeListsRingsNearestFirstAlongTheAxis) {
   EXPECT_FLOAT_EQ(xs[0], -0.01f);
   EXPECT_FLOAT_EQ(xs[1], 0.02f);
   EXPECT_FLOAT_EQ(xs[2], 0.03f);
+}
+
+TEST_F(ThreadRaycasterTest, DenseRingsAreAllCollectedBeforeTheNearestAreChosen) {
+  // 200 rings 0.0004 apart: the brush (radius 0.05) around the guide at x = 0.07 holds about 150
+  // of them, far more than a probe's first buffer. The nearest must lead the list, and none
+  // within the radius may be missing.
+  auto rings = MakeRings(200, 0.0004f, 0.2f);
+  ray->transform()->SetPosition({0.07f, 2, 0});
+  Level::OnLevelStateChanged.Raise(LevelState::Color);  // brush radius, no growth
+  std::vector<DeformElement*> listed;
+  auto sub = ray->OnElementsRaycasted.Subscribe([&](std::vector<DeformElement*>& rs) { listed = rs; });
+  ray->Probe(1.0f / 60);
+  ray->OnElementsRaycasted.Unsubscribe(sub);
+  ASSERT_FALSE(listed.empty());
+  const float r = ray->ProbeRadius();
+  auto dx = [](DeformElement* e) { return std::fabs(e->transform()->position().x - 0.07f); };
+  EXPECT_LT(dx(listed.front()), 0.0003f) << "the ring right under the guide comes first";
+  for (std::size_t i = 1; i < listed.size(); ++i) EXPECT_LE(dx(listed[i - 1]), dx(listed[i])) << "at " << i;
+  std::size_t within = 0;
+  for (DeformElement* e : rings) {
+    const bool kept = std::find(listed.begin(), listed.end(), e) != listed.end();
+    if (dx(e) < r - 0.001f) {
+      ++within;
+      EXPECT_TRUE(kept) << e->gameObject()->name();
+    } else if (dx(e) > r + 0.001f) {
+      EXPECT_FALSE(kept) << e->gameObject()->name();
+    }
+  }
+  EXPECT_GT(within, 64u);
 }
 
 TEST_F(ThreadRaycasterTest, CoilAtRestProbesAPointAndGrowsNothing) {

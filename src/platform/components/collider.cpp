@@ -1,33 +1,61 @@
 #include "platform/components/collider.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/render/mesh.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstdlib>
 
 namespace sw {
 
 namespace {
 struct PhysicsModule {
-  PhysicsWorld world;
+  std::unique_ptr<PhysicsWorld> world;
   std::vector<Collider*> colliders;
+  std::vector<ColliderId> idScratch;
+  // What the colliders were last synced against (see SyncTransforms).
+  std::uint64_t syncedTransforms = ~std::uint64_t{0};
+  std::uint64_t syncedLayers = ~std::uint64_t{0};
+  PhysicsWorld& World() {
+    if (!world) {
+      Log::Error("Physics: no world installed in this engine (Physics::Install)");
+      std::abort();
+    }
+    return *world;
+  }
 };
 PhysicsModule& Module() { return Engine::Current().Module<PhysicsModule>("physics"); }
 }  // namespace
 
-PhysicsWorld& Physics::World() { return Module().world; }
-
-void Physics::SyncTransforms() {
-  for (Collider* c : Module().colliders) c->Sync();
+void Physics::Install(std::unique_ptr<PhysicsWorld> world) {
+  PhysicsModule& m = Module();
+  assert(m.colliders.empty() && "install the world before the first collider");
+  m.world = std::move(world);
 }
 
-PhysicsWorld& Collider::World() const { return Module().world; }
+bool Physics::IsInstalled() { return Module().world != nullptr; }
+
+PhysicsWorld& Physics::World() { return Module().World(); }
+
+void Physics::SyncTransforms() {
+  PhysicsModule& m = Module();
+  const std::uint64_t transforms = Transform::AnyChangeCount(), layers = GameObject::AnyLayerChangeCount();
+  if (transforms == m.syncedTransforms && layers == m.syncedLayers) return;
+  for (Collider* c : m.colliders) c->Sync();
+  m.syncedTransforms = transforms;
+  m.syncedLayers = layers;
+}
+
+PhysicsWorld& Collider::World() const { return Module().World(); }
 
 void Collider::OnAttached() {
   PhysicsModule& m = Module();
-  id_ = CreateShape(m.world);
-  m.world.SetUserData(id_, this);
-  m.world.SetEnabled(id_, false);  // until the component is enabled
+  PhysicsWorld& world = m.World();
+  id_ = CreateShape(world);
+  world.SetUserData(id_, this);
+  world.SetEnabled(id_, false);  // until the component is enabled
   m.colliders.push_back(this);
 }
 
@@ -57,7 +85,7 @@ void Collider::Sync() {
 Collider::~Collider() {
   if (id_.IsNull() || !Engine::CurrentOrNull()) return;
   PhysicsModule& m = Module();
-  m.world.Destroy(id_);
+  if (m.world) m.world->Destroy(id_);
   m.colliders.erase(std::remove(m.colliders.begin(), m.colliders.end(), this), m.colliders.end());
 }
 
@@ -116,10 +144,14 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
 int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, Collider** results, int capacity,
                                    LayerMask mask) {
   SyncTransforms();
-  constexpr int MAX = 256;
-  ColliderId ids[MAX];
-  int n = World().OverlapSphereNonAlloc(center, radius, ids, std::min(capacity, MAX), mask);
-  for (int i = 0; i < n; ++i) results[i] = static_cast<Collider*>(World().GetUserData(ids[i]));
+  if (!results || capacity <= 0) return 0;
+  // Sized to the caller's buffer, so no capacity is quietly cut; grows only when a caller asks
+  // for more room than any before.
+  std::vector<ColliderId>& ids = Module().idScratch;
+  if (ids.size() < static_cast<std::size_t>(capacity)) ids.resize(static_cast<std::size_t>(capacity));
+  int n = World().OverlapSphereNonAlloc(center, radius, ids.data(), capacity, mask);
+  for (int i = 0; i < n; ++i)
+    results[i] = static_cast<Collider*>(World().GetUserData(ids[static_cast<std::size_t>(i)]));
   return n;
 }
 

@@ -90,7 +90,14 @@ class Physics {
   /// Writes at most capacity colliders into results; returns how many.
   static int OverlapSphereNonAlloc(const Vector3& center, float radius, Collider** results, int capacity,
                                    LayerMask mask = LayerMask::ALL_LAYERS);
+  /// Hands the current engine its physics world; the composition root (and tests) call this
+  /// once, before the first collider is made. Colliders and queries without one are a
+  /// programming error.
+  static void Install(std::unique_ptr<PhysicsWorld> world);
+  static bool IsInstalled();
   static PhysicsWorld& World();
+  /// Pushes moved colliders' poses (and changed layers) into the world. Free when nothing moved
+  /// since the last sync, so the second query of a frame pays nothing for it.
   static void SyncTransforms();
 };
 

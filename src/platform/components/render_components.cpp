@@ -1,6 +1,7 @@
 #include "platform/components/camera.h"
 #include "platform/components/renderers.h"
 #include "platform/core/engine.h"
+#include "platform/core/stable_sort.h"
 #include "platform/core/time.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -213,7 +214,7 @@ void SceneRenderer::RenderCameras(GraphicsDevice& device, const Color& screenCol
   std::vector<DrawItem>& transparent = module.transparent;
   std::vector<Camera*>& cameras = module.sortedCameras;
   cameras.assign(module.cameras.begin(), module.cameras.end());
-  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  StableSortInPlace(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   bool screenCleared = false;
   auto clearScreen = [&] {
     device.BeginPass(nullptr);
@@ -255,11 +256,12 @@ void SceneRenderer::RenderCameras(GraphicsDevice& device, const Color& screenCol
     // Opaque draws go front to back within their queue, so that what is hidden fails the depth
     // test before it is shaded (the backdrop behind everything is shaded only where it shows);
     // transparent ones go back to front, so each blends over what lies behind it.
-    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    StableSortInPlace(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
       const int qa = a.r->sharedMaterial->RenderQueue(), qb = b.r->sharedMaterial->RenderQueue();
       return qa != qb ? qa < qb : a.distance < b.distance;
     });
-    std::stable_sort(transparent.begin(), transparent.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
+    StableSortInPlace(transparent.begin(), transparent.end(),
+                      [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
     auto draw = [&](Renderer* r) {
       switch (r->kind()) {
         case Renderer::Kind::Mesh: {

@@ -6,6 +6,8 @@
 // destroyed, so a listener can never be called after its owner is gone. Components normally do
 // not hold handles themselves: Component::ListenWhileEnabled and ListenUntilDestroyed tie the
 // subscription to the component's life (platform/core/object.h).
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,10 +69,21 @@ class Event {
     return EventSubscription(core_, e->id);
   }
   void Raise(Args... args) {
-    if (core_->entries.empty()) return;
+    const std::size_t n = core_->entries.size();
+    if (n == 0) return;
     // The core is held for the raise: a handler may destroy the event's owner (a button's click
     // that closes its own screen).
     auto core = core_;
+    // The usual handful of subscribers is snapshotted on the stack, so a raise every frame
+    // allocates nothing; the snapshot keeps the entries alive whatever the handlers do.
+    constexpr std::size_t SMALL = 8;
+    if (n <= SMALL) {
+      std::array<std::shared_ptr<Entry>, SMALL> snapshot;
+      std::copy(core->entries.begin(), core->entries.end(), snapshot.begin());
+      for (std::size_t i = 0; i < n; ++i)
+        if (snapshot[i]->live) snapshot[i]->handler(args...);
+      return;
+    }
     auto snapshot = core->entries;
     for (auto& e : snapshot)
       if (e->live) e->handler(args...);

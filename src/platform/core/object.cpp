@@ -44,6 +44,7 @@ void Component::StopAllTasks() {
 
 void Transform::MarkDirty() {
   ++changeCount_;
+  ++anyChangeCount_;
   OnTransformChanged();
   if (dirty_) {
     // A dirty transform's subtree is dirty already; only the counters need to move on.

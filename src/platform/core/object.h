@@ -166,6 +166,9 @@ class Transform : public Component {
   /// Increases whenever this transform's world matrix may have changed; colliders and renderers
   /// compare it to skip work.
   std::uint64_t changeCount() const { return changeCount_; }
+  /// Increases whenever any transform's world matrix may have changed: a query that finds it
+  /// unchanged since it last synced knows that no collider moved.
+  static std::uint64_t AnyChangeCount() { return anyChangeCount_; }
 
  protected:
   /// Called after this transform or an ancestor moved; RectTransform and friends hook in here.
@@ -183,6 +186,7 @@ class Transform : public Component {
   mutable Matrix4x4 world_{1};
   mutable bool dirty_ = true;
   std::uint64_t changeCount_ = 1;
+  static inline std::uint64_t anyChangeCount_ = 0;
 };
 
 class GameObject {
@@ -204,7 +208,13 @@ class GameObject {
   Transform* transform() const { return transform_; }
   Scene* scene() const { return scene_; }
   int layer() const { return layer_; }
-  void SetLayer(int l) { layer_ = l; }
+  void SetLayer(int l) {
+    if (layer_ == l) return;
+    layer_ = l;
+    ++anyLayerChangeCount_;
+  }
+  /// Increases whenever any object changes layer (colliders sync their layer with their pose).
+  static std::uint64_t AnyLayerChangeCount() { return anyLayerChangeCount_; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
@@ -268,6 +278,7 @@ class GameObject {
   bool building_ = false;
   bool destroyQueued_ = false;
   int layer_ = 0;
+  static inline std::uint64_t anyLayerChangeCount_ = 0;
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;

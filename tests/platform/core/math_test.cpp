@@ -1,6 +1,10 @@
 #include "platform/core/math.h"
+#include "platform/core/stable_sort.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace sw;
 
@@ -28,4 +32,26 @@ TEST(Math, EulerRoundTrip) {
   EXPECT_NEAR(back.x, 10, 1e-3);
   EXPECT_NEAR(back.y, 20, 1e-3);
   EXPECT_NEAR(back.z, -90, 1e-3);
+}
+
+TEST(StableSortInPlace, SortsAndKeepsEqualItemsInTheirOrder) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> items;  // key, original place
+  };
+  const Case cases[] = {
+      {"empty", {}},
+      {"one", {{3, 0}}},
+      {"sorted", {{1, 0}, {2, 1}, {3, 2}}},
+      {"reversed with ties", {{3, 0}, {2, 1}, {2, 2}, {1, 3}, {2, 4}}},
+      {"all equal", {{5, 0}, {5, 1}, {5, 2}, {5, 3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto mine = c.items, reference = c.items;
+    auto byKey = [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first < b.first; };
+    sw::StableSortInPlace(mine.begin(), mine.end(), byKey);
+    std::stable_sort(reference.begin(), reference.end(), byKey);
+    EXPECT_EQ(mine, reference);
+  }
 }

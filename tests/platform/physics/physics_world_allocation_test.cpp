@@ -37,7 +37,8 @@ class CountBulletAllocations {
 }  // namespace
 
 TEST(PhysicsWorldAllocation, FrameQueriesLeaveBulletsHeapAloneOnceWarm) {
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   auto ring = sw::test::MakeRing();
   for (int i = 0; i < 20; ++i) {
     ColliderId id = world.CreateMeshCollider(ring.vertices, ring.indices);

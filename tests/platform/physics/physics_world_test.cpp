@@ -75,7 +75,8 @@ class PhysicsWorldRayShape : public ::testing::TestWithParam<RayShapeCase> {};
 
 TEST_P(PhysicsWorldRayShape, RaycastMeetsTheSurfaceFacingTheRay) {
   const RayShapeCase& c = GetParam();
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   int marker = 0;
   ColliderId id = c.make(world);
   world.SetUserData(id, &marker);
@@ -172,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PhysicsWorldRayShape,
                          [](const ::testing::TestParamInfo<RayShapeCase>& info) { return info.param.name; });
 
 TEST(PhysicsWorld, RayOnARingLiesOnTheFacetItReports) {
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   auto ring = MakeRing();
   ColliderId id = world.CreateMeshCollider(ring.vertices, ring.indices);
   world.SetTransform(id, At({2, 0, 0}));
@@ -195,7 +197,8 @@ TEST(PhysicsWorld, RayOnARingLiesOnTheFacetItReports) {
 }
 
 TEST(PhysicsWorld, RayStartingInsideASolidDoesNotHitIt) {
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   world.CreateBox({1, 1, 1});
   ColliderId sphere = world.CreateSphere(1.0f);
   world.SetTransform(sphere, At({5, 0, 0}));
@@ -215,7 +218,8 @@ class PhysicsWorldRayReach : public ::testing::TestWithParam<RayReachCase> {};
 // A quad at y = 1, the ray starting 4 above it unless the case says otherwise.
 TEST_P(PhysicsWorldRayReach, RaycastHitsOnlyWithinItsSegment) {
   const RayReachCase& c = GetParam();
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   AddQuadAt(world, {0, 1, 0});
   auto hit = world.Raycast(c.origin, c.direction, c.maxDistance);
   ASSERT_EQ(hit.has_value(), c.hits);
@@ -239,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(Reach, PhysicsWorldRayReach,
                          [](const ::testing::TestParamInfo<RayReachCase>& info) { return info.param.name; });
 
 TEST(PhysicsWorld, InfiniteRayFindsAFarColliderAtTheRightDistance) {
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   ColliderId far = AddQuadAt(world, {0, -5000, 0});
   auto hit = world.Raycast({0.5f, 0, 0.25f}, DOWN, INFINITY);
   ASSERT_TRUE(hit.has_value());
@@ -249,7 +254,8 @@ TEST(PhysicsWorld, InfiniteRayFindsAFarColliderAtTheRightDistance) {
 }
 
 TEST(PhysicsWorld, RaycastReturnsTheNearestOfSeveralColliders) {
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   AddQuadAt(world, {0, 1, 0});
   ColliderId top = AddQuadAt(world, {0, 3, 0});
   AddQuadAt(world, {0, 2, 0});
@@ -260,7 +266,8 @@ TEST(PhysicsWorld, RaycastReturnsTheNearestOfSeveralColliders) {
 }
 
 TEST(PhysicsWorld, RaycastAllReportsEachColliderOnceNearestFirst) {
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   // Created out of order; the ray runs down the quads' shared diagonal edge and through the
   // ring's tube twice (four surfaces), so Bullet reports several hits for most colliders.
   ColliderId middle = AddQuadAt(world, {0, 2, 0});
@@ -283,7 +290,8 @@ TEST(PhysicsWorld, RaycastAllReportsEachColliderOnceNearestFirst) {
 }
 
 TEST(PhysicsWorld, RaycastAllStopsAtMaxDistance) {
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   AddQuadAt(world, {0, 3, 0});
   AddQuadAt(world, {0, 2, 0});
   AddQuadAt(world, {0, 1, 0});
@@ -303,7 +311,8 @@ class PhysicsWorldLayers : public ::testing::TestWithParam<LayerCase> {};
 
 TEST_P(PhysicsWorldLayers, QueriesSeeOnlyCollidersOnTheirMask) {
   const LayerCase& c = GetParam();
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   ColliderId id = AddQuadAt(world, {0, 0, 0});
   world.SetLayer(id, c.layer);
   EXPECT_EQ(world.GetLayer(id), c.layer);
@@ -329,7 +338,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LayerCase>& info) { return info.param.name; });
 
 TEST(PhysicsWorld, SphereQueriesSeeIgnoreRaycastByDefault) {
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   ColliderId id = AddQuadAt(world, {0, 0, 0});
   world.SetLayer(id, LayerMask::NameToLayer("Ignore Raycast"));
   EXPECT_FALSE(world.Raycast({0.1f, 1, 0.1f}, DOWN).has_value());
@@ -350,7 +360,8 @@ class PhysicsWorldRingOverlap : public ::testing::TestWithParam<RingOverlapCase>
 // x = 0.01: 0.022 from the right ring's surface and 0.040 from the left one's.
 TEST_P(PhysicsWorldRingOverlap, OverlapSphereFindsTheRingsWithinTheRadiusOfTheHitPoint) {
   const RingOverlapCase& c = GetParam();
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   ColliderId rings[3] = {AddRingAt(world, {-0.05f, 0, 0}), AddRingAt(world, {0, 0, 0}),
                          AddRingAt(world, {0.05f, 0, 0})};
   auto hit = world.Raycast({0.01f, 5, 0.01f}, DOWN);
@@ -383,7 +394,8 @@ class PhysicsWorldClearance : public ::testing::TestWithParam<ClearanceCase> {};
 // Bullet reports contacts up to 0.02 beyond a surface; 5 mm short must still be a miss.
 TEST_P(PhysicsWorldClearance, OverlapSphereJustShortMissesAndJustLongFinds) {
   const ClearanceCase& c = GetParam();
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   ColliderId id = c.make(world);
   EXPECT_TRUE(world.OverlapSphere(c.center, c.clearance - 0.005f).empty());
   EXPECT_THAT(world.OverlapSphere(c.center, c.clearance + 0.005f), UnorderedElementsAre(id));
@@ -423,7 +435,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ClearanceCase>& info) { return info.param.name; });
 
 TEST(PhysicsWorld, ZeroRadiusFindsSolidsAroundThePointButNotSurfacesAway) {
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   ColliderId box = world.CreateBox({0.5f, 0.5f, 0.5f});
   ColliderId sphere = world.CreateSphere(0.5f);
   world.SetTransform(sphere, At({5, 0, 0}));
@@ -434,7 +447,8 @@ TEST(PhysicsWorld, ZeroRadiusFindsSolidsAroundThePointButNotSurfacesAway) {
 }
 
 TEST(PhysicsWorld, OverlapSphereNonAllocWritesAtMostCapacity) {
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   std::vector<ColliderId> boxes;
   for (int i = 0; i < 5; ++i) boxes.push_back(world.CreateBox({0.5f, 0.5f, 0.5f}));
 
@@ -455,7 +469,8 @@ TEST(PhysicsWorld, OverlapSphereNonAllocWritesAtMostCapacity) {
 // --- Moving, scaling and replacing ---
 
 TEST(PhysicsWorld, MovedColliderIsFoundAtItsNewPlaceOnly) {
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   ColliderId ring = AddRingAt(world, {0, 0, 0});
   float heightBefore = HitHeight(world, {0.01f, 5, 0.01f});
   auto sideBefore = world.Raycast({10, 0.5f, 0.01f}, {-1, 0, 0});
@@ -475,7 +490,8 @@ TEST(PhysicsWorld, MovedColliderIsFoundAtItsNewPlaceOnly) {
 }
 
 TEST(PhysicsWorld, RotatedCollidersFollowTheirRotation) {
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   ColliderId box = world.CreateBox({2, 0.1f, 0.1f});
   // Turned a quarter around Z, the long axis stands upright.
   world.SetTransform(box, Turned({0, 0, 0}, Mathf::PI / 2, {0, 0, 1}));
@@ -496,7 +512,8 @@ class PhysicsWorldScaledMesh : public ::testing::TestWithParam<ScaledMeshCase> {
 // the transformed plane, with the transformed normal (inverse transpose), facing the ray.
 TEST_P(PhysicsWorldScaledMesh, RaycastMeetsTheScaledSurfaceWithItsTrueNormal) {
   const Matrix4x4& m = GetParam().localToWorld;
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   std::vector<Vector3> slant = {{-1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, -1, 1}};
   ColliderId id = world.CreateMeshCollider(slant, {0, 2, 1, 0, 3, 2});
   world.SetTransform(id, m);
@@ -525,7 +542,8 @@ INSTANTIATE_TEST_SUITE_P(Scales, PhysicsWorldScaledMesh,
                          [](const ::testing::TestParamInfo<ScaledMeshCase>& info) { return info.param.name; });
 
 TEST(PhysicsWorld, ScaledRingAndScaledSolidsGrowWithTheirScale) {
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   ColliderId ring = world.CreateMeshCollider(MakeRing().vertices, MakeRing().indices);
   float unscaledHeight = HitHeight(world, {0.01f, 5, 0.01f});
   world.SetTransform(ring, glm::scale(Matrix4x4(1.0f), Vector3(2.0f)));
@@ -556,7 +574,8 @@ TEST(PhysicsWorld, ScaledRingAndScaledSolidsGrowWithTheirScale) {
 }
 
 TEST(PhysicsWorld, FlattenedColliderLeavesQueriesUntilItGrowsBack) {
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   ColliderId id = AddQuadAt(world, {0, 0, 0});
   world.SetTransform(id, glm::scale(Matrix4x4(1.0f), Vector3(1, 0, 1)));
   EXPECT_FALSE(world.Raycast({0.1f, 1, 0.1f}, DOWN).has_value());
@@ -566,7 +585,8 @@ TEST(PhysicsWorld, FlattenedColliderLeavesQueriesUntilItGrowsBack) {
 }
 
 TEST(PhysicsWorld, SetMeshReplacesTheShapeWithItsOwnCopy) {
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   ColliderId id = AddQuadAt(world, {0, 0, 0});
   auto raised = MakeQuad();
   for (Vector3& v : raised.vertices) v.y = 2;
@@ -583,7 +603,8 @@ TEST(PhysicsWorld, SetMeshReplacesTheShapeWithItsOwnCopy) {
 }
 
 TEST(PhysicsWorld, CollidersChangeShapeKind) {
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   ColliderId id = AddQuadAt(world, {0, 0, 0});
   world.SetBox(id, {1, 1, 1});
   EXPECT_NEAR(HitHeight(world, {0.1f, 5, 0.1f}), 1.0f, 1e-3f);
@@ -602,7 +623,8 @@ struct BadMeshCase {
 class PhysicsWorldBadMesh : public ::testing::TestWithParam<BadMeshCase> {};
 
 TEST_P(PhysicsWorldBadMesh, UnusableMeshGivesAColliderThatNothingMeets) {
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   ColliderId id = world.CreateMeshCollider(GetParam().vertices, GetParam().indices);
   EXPECT_TRUE(world.IsValid(id));
   EXPECT_FALSE(world.Raycast({0.1f, 5, 0.1f}, DOWN).has_value());
@@ -619,7 +641,8 @@ INSTANTIATE_TEST_SUITE_P(Data, PhysicsWorldBadMesh,
                          [](const ::testing::TestParamInfo<BadMeshCase>& info) { return info.param.name; });
 
 TEST(PhysicsWorld, TrailingIndicesOfAnUnfinishedTriangleAreIgnored) {
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   auto quad = MakeQuad();
   quad.indices.push_back(99);
   ColliderId id = world.CreateMeshCollider(quad.vertices, quad.indices);
@@ -631,7 +654,8 @@ TEST(PhysicsWorld, TrailingIndicesOfAnUnfinishedTriangleAreIgnored) {
 // --- Enabling and destroying ---
 
 TEST(PhysicsWorld, DisabledColliderIsMetByNothingAndKeepsItsSettings) {
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   ColliderId id = AddQuadAt(world, {0, 0, 0});
   world.SetEnabled(id, false);
   EXPECT_FALSE(world.IsEnabled(id));
@@ -649,7 +673,8 @@ TEST(PhysicsWorld, DisabledColliderIsMetByNothingAndKeepsItsSettings) {
 }
 
 TEST(PhysicsWorld, DestroyedColliderIsGoneAndItsIdStaysStale) {
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   int marker = 0;
   ColliderId old = AddQuadAt(world, {0, 0, 0});
   world.SetUserData(old, &marker);
@@ -676,7 +701,8 @@ TEST(PhysicsWorld, DestroyedColliderIsGoneAndItsIdStaysStale) {
 }
 
 TEST(PhysicsWorld, NullIdIsNeverValid) {
-  PhysicsWorld world;
+  auto owned = PhysicsWorld::CreateBullet();
+  PhysicsWorld& world = *owned;
   AddQuadAt(world, {0, 0, 0});
   ColliderId none;
   EXPECT_TRUE(none.IsNull());

@@ -54,11 +54,48 @@ void BulletCollider::SetSphere(float radius) {
   ApplyScale();
 }
 
+bool BulletCollider::CanPoseLazily(const Matrix4x4& m) const {
+  if (!posed_ || !scaleUsable_ || !object_.getCollisionShape() || !IsFinite(m)) return false;
+  const Vector3 length2(glm::dot(Vector3(m[0]), Vector3(m[0])), glm::dot(Vector3(m[1]), Vector3(m[1])),
+                        glm::dot(Vector3(m[2]), Vector3(m[2])));
+  // Turning a unit axis leaves its squared length within rounding of 1, not at exactly 1.
+  const Vector3 drift = glm::abs(length2 - posedLength2_);
+  constexpr float TOLERANCE = 1e-5f;
+  return drift.x <= TOLERANCE * posedLength2_.x && drift.y <= TOLERANCE * posedLength2_.y &&
+         drift.z <= TOLERANCE * posedLength2_.z && (glm::determinant(glm::mat3(m)) < 0) == posedMirrored_;
+}
+
+void BulletCollider::WorldBounds(const Matrix4x4& m, btVector3& min, btVector3& max) const {
+  Vector3 lo, hi;
+  if (mesh_) {
+    lo = meshMin_;
+    hi = meshMax_;
+  } else if (boxHalfExtents_) {
+    hi = Vector3(boxHalfExtents_->x(), boxHalfExtents_->y(), boxHalfExtents_->z());
+    lo = -hi;
+  } else {
+    hi = Vector3(sphereRadius_);
+    lo = -hi;
+  }
+  const Vector3 centre = Vector3(m * Vector4((lo + hi) * 0.5f, 1));
+  const Vector3 half = (hi - lo) * 0.5f;
+  const Vector3 extents =
+      glm::abs(Vector3(m[0])) * half.x + glm::abs(Vector3(m[1])) * half.y + glm::abs(Vector3(m[2])) * half.z;
+  min = btVector3(centre.x - extents.x, centre.y - extents.y, centre.z - extents.z);
+  max = btVector3(centre.x + extents.x, centre.y + extents.y, centre.z + extents.z);
+}
+
 void BulletCollider::SetTransform(const Matrix4x4& m) {
+  posePending_ = false;
   if (!IsFinite(m)) {
     scaleUsable_ = false;
+    posed_ = false;
     return;
   }
+  posed_ = true;
+  posedLength2_ = Vector3(glm::dot(Vector3(m[0]), Vector3(m[0])), glm::dot(Vector3(m[1]), Vector3(m[1])),
+                          glm::dot(Vector3(m[2]), Vector3(m[2])));
+  posedMirrored_ = glm::determinant(glm::mat3(m)) < 0;
   Vector3 axes[3] = {Vector3(m[0]), Vector3(m[1]), Vector3(m[2])};
   float scale[3] = {glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2])};
   // A mirrored pose keeps a proper rotation and carries the mirror in the scale.

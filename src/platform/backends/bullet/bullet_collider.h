@@ -31,6 +31,27 @@ class BulletCollider {
   void SetBox(const Vector3& halfExtents);
   void SetSphere(float radius);
   void SetTransform(const Matrix4x4& localToWorld);
+  /// Whether localToWorld may wait until a query needs it: a finite pose with the same scale (and
+  /// handedness) as the one Bullet has, so only the collider's place and turn differ.
+  bool CanPoseLazily(const Matrix4x4& localToWorld) const;
+  void SetPendingPose(const Matrix4x4& localToWorld) {
+    pendingPose_ = localToWorld;
+    posePending_ = true;
+  }
+  /// Hands a waiting pose to Bullet; every query calls it before it tests the collider.
+  void ResolvePose() {
+    if (posePending_) {
+      posePending_ = false;
+      SetTransform(pendingPose_);
+    }
+  }
+  /// The box around the shape under localToWorld (conservative for spheres), in world space.
+  void WorldBounds(const Matrix4x4& localToWorld, btVector3& min, btVector3& max) const;
+  /// The shape's box in its own unscaled space (set with the mesh; boxes and spheres know theirs).
+  void SetMeshBounds(const Vector3& min, const Vector3& max) {
+    meshMin_ = min;
+    meshMax_ = max;
+  }
 
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
@@ -67,6 +88,13 @@ class BulletCollider {
   float sphereRadius_ = 0.0f;
   btVector3 scale_{1, 1, 1};
   bool scaleUsable_ = true;
+  // What SetTransform last gave Bullet: squared axis lengths and handedness, for CanPoseLazily.
+  bool posed_ = false;
+  Vector3 posedLength2_{1};
+  bool posedMirrored_ = false;
+  Matrix4x4 pendingPose_{1};
+  bool posePending_ = false;
+  Vector3 meshMin_{0}, meshMax_{0};
   int layer_ = 0;
   bool enabled_ = true;
   void* userData_ = nullptr;

@@ -74,6 +74,7 @@ struct RayQuery : btBroadphaseRayCallback {
     if (!Accepts(proxy, mask)) return true;
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
     BulletCollider* collider = BulletCollider::From(object);
+    collider->ResolvePose();
     if (collider->isMesh()) {
       meshHits.collider = collider;
       btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
@@ -119,6 +120,8 @@ struct TouchCallback : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+std::unique_ptr<PhysicsWorld> PhysicsWorld::CreateBullet() { return std::make_unique<BulletPhysicsWorld>(); }
+
 BulletPhysicsWorld::BulletPhysicsWorld()
     : configuration_(SmallPools()),
       dispatcher_(&configuration_),
@@ -158,6 +161,7 @@ BulletCollider& BulletPhysicsWorld::Add() {
 }
 
 void BulletPhysicsWorld::Sync(BulletCollider& collider) {
+  collider.ResolvePose();
   btCollisionObject& object = collider.object();
   bool wanted = collider.IsQueryable();
   if (collider.inWorld && !wanted) {
@@ -180,10 +184,23 @@ void BulletPhysicsWorld::Detach(BulletCollider& collider) {
   collider.inWorld = false;
 }
 
+namespace {
+void MeshBounds(BulletCollider& collider, const std::vector<Vector3>& vertices) {
+  Vector3 lo(0), hi(0);
+  if (!vertices.empty()) lo = hi = vertices[0];
+  for (const Vector3& v : vertices) {
+    lo = glm::min(lo, v);
+    hi = glm::max(hi, v);
+  }
+  collider.SetMeshBounds(lo, hi);
+}
+}  // namespace
+
 ColliderId BulletPhysicsWorld::CreateMeshCollider(const std::vector<Vector3>& vertices,
                                                   const std::vector<std::uint32_t>& indices) {
   BulletCollider& collider = Add();
   collider.SetMesh(BulletMeshShape::Create(vertices, indices));
+  MeshBounds(collider, vertices);
   Sync(collider);
   return collider.id();
 }
@@ -207,15 +224,18 @@ void BulletPhysicsWorld::SetMesh(ColliderId id, const std::vector<Vector3>& vert
   BulletCollider* collider = Find(id);
   if (!collider) return;
   auto mesh = BulletMeshShape::Create(vertices, indices);
+  collider->ResolvePose();
   // The old shape is freed inside SetMesh; the broadphase must not hold the object meanwhile.
   Detach(*collider);
   collider->SetMesh(std::move(mesh));
+  MeshBounds(*collider, vertices);
   Sync(*collider);
 }
 
 void BulletPhysicsWorld::SetBox(ColliderId id, const Vector3& halfExtents) {
   BulletCollider* collider = Find(id);
   if (!collider) return;
+  collider->ResolvePose();
   Detach(*collider);
   collider->SetBox(halfExtents);
   Sync(*collider);
@@ -224,6 +244,7 @@ void BulletPhysicsWorld::SetBox(ColliderId id, const Vector3& halfExtents) {
 void BulletPhysicsWorld::SetSphere(ColliderId id, float radius) {
   BulletCollider* collider = Find(id);
   if (!collider) return;
+  collider->ResolvePose();
   Detach(*collider);
   collider->SetSphere(radius);
   Sync(*collider);
@@ -232,8 +253,28 @@ void BulletPhysicsWorld::SetSphere(ColliderId id, float radius) {
 void BulletPhysicsWorld::SetTransform(ColliderId id, const Matrix4x4& localToWorld) {
   BulletCollider* collider = Find(id);
   if (!collider) return;
-  collider->SetTransform(localToWorld);
-  Sync(*collider);
+  if (!collider->inWorld || !collider->CanPoseLazily(localToWorld)) {
+    collider->SetTransform(localToWorld);
+    Sync(*collider);
+    return;
+  }
+  // A spinning coil turns every ring every frame; decomposing each pose and refitting each box
+  // would cost a frame more than the few rings a query meets. The pose waits for a query, and
+  // the broadphase keeps the box it has while the collider's present box fits in it.
+  collider->SetPendingPose(localToWorld);
+  btVector3 min, max;
+  collider->WorldBounds(localToWorld, min, max);
+  btBroadphaseProxy* proxy = collider->object().getBroadphaseHandle();
+  // The margin updateSingleAabb gives every box, which the sphere queries expect.
+  const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  min -= margin;
+  max += margin;
+  if (proxy->m_aabbMin.x() <= min.x() && proxy->m_aabbMin.y() <= min.y() && proxy->m_aabbMin.z() <= min.z() &&
+      proxy->m_aabbMax.x() >= max.x() && proxy->m_aabbMax.y() >= max.y() && proxy->m_aabbMax.z() >= max.z())
+    return;
+  // Room for turning: a square cross-section turned about its axis reaches sqrt(2) times as far.
+  const btVector3 room = (max - min) * btScalar(0.5 * (M_SQRT2 - 1.0));
+  broadphase_.setAabb(proxy, min - room, max + room, &dispatcher_);
 }
 
 void BulletPhysicsWorld::SetLayer(ColliderId id, int layer) {
@@ -314,8 +355,8 @@ RaycastHit BulletPhysicsWorld::MakeHit(const RaySegment& ray, const BulletCollid
   return hit;
 }
 
-std::optional<RaycastHit> BulletPhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction,
-                                                      float maxDistance, LayerMask layerMask) {
+std::optional<RaycastHit> BulletPhysicsWorld::DoRaycast(const Vector3& origin, const Vector3& direction,
+                                                        float maxDistance, LayerMask layerMask) {
   std::optional<RaySegment> ray = MakeSegment(origin, direction, maxDistance);
   if (!ray) return std::nullopt;
   RayQuery query(ray->from, ray->to, ToBt(ray->direction), ray->length, MaskBits(layerMask), /*keepAll=*/false);
@@ -324,8 +365,8 @@ std::optional<RaycastHit> BulletPhysicsWorld::Raycast(const Vector3& origin, con
   return MakeHit(*ray, *query.best->collider, query.best->distance, query.best->normal, query.best->triangleIndex);
 }
 
-std::vector<RaycastHit> BulletPhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
-                                                       float maxDistance, LayerMask layerMask) {
+std::vector<RaycastHit> BulletPhysicsWorld::DoRaycastAll(const Vector3& origin, const Vector3& direction,
+                                                         float maxDistance, LayerMask layerMask) {
   std::optional<RaySegment> ray = MakeSegment(origin, direction, maxDistance);
   if (!ray) return {};
   RayQuery query(ray->from, ray->to, ToBt(ray->direction), ray->length, MaskBits(layerMask), /*keepAll=*/true);
@@ -372,6 +413,7 @@ void BulletPhysicsWorld::ForEachOverlap(const Vector3& center, float radius, Lay
       auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
       if (!Accepts(proxy, mask)) return;
       auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      BulletCollider::From(object)->ResolvePose();
       TouchCallback touch;
       world.world_.contactPairTest(&world.queryObject_, object, touch);
       if (touch.touched && !visit(*BulletCollider::From(object))) stopped = true;
@@ -383,7 +425,7 @@ void BulletPhysicsWorld::ForEachOverlap(const Vector3& center, float radius, Lay
   for (btDbvt& tree : broadphase_.m_sets) tree.collideTVNoStackAlloc(tree.m_root, volume, overlapStack_, walker);
 }
 
-std::vector<ColliderId> BulletPhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask layerMask) {
+std::vector<ColliderId> BulletPhysicsWorld::DoOverlapSphere(const Vector3& center, float radius, LayerMask layerMask) {
   std::vector<ColliderId> result;
   ForEachOverlap(center, radius, layerMask, [&](BulletCollider& collider) {
     result.push_back(collider.id());
@@ -392,8 +434,8 @@ std::vector<ColliderId> BulletPhysicsWorld::OverlapSphere(const Vector3& center,
   return result;
 }
 
-int BulletPhysicsWorld::OverlapSphereNonAlloc(const Vector3& center, float radius, ColliderId* results, int capacity,
-                                              LayerMask layerMask) {
+int BulletPhysicsWorld::DoOverlapSphereNonAlloc(const Vector3& center, float radius, ColliderId* results, int capacity,
+                                                LayerMask layerMask) {
   if (!results || capacity <= 0) return 0;
   int count = 0;
   ForEachOverlap(center, radius, layerMask, [&](BulletCollider& collider) {

@@ -1,9 +1,10 @@
 #pragma once
-// PhysicsWorld's implementation: one btCollisionWorld used for queries only, never stepped.
+// PhysicsWorld on Bullet: one btCollisionWorld used for queries only, never stepped.
 #include "platform/backends/bullet/bullet_collider.h"
 #include "platform/core/math.h"
 #include "platform/physics/collider_id.h"
 #include "platform/physics/layer_mask.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/raycast_hit.h"
 
 #include <btBulletCollisionCommon.h>
@@ -15,38 +16,49 @@
 
 namespace sw {
 
-class BulletPhysicsWorld {
+class BulletPhysicsWorld final : public PhysicsWorld {
  public:
   BulletPhysicsWorld();
-  ~BulletPhysicsWorld();
-  BulletPhysicsWorld(const BulletPhysicsWorld&) = delete;
-  BulletPhysicsWorld& operator=(const BulletPhysicsWorld&) = delete;
+  ~BulletPhysicsWorld() override;
 
-  ColliderId CreateMeshCollider(const std::vector<Vector3>& vertices, const std::vector<std::uint32_t>& indices);
-  ColliderId CreateBox(const Vector3& halfExtents);
-  ColliderId CreateSphere(float radius);
-  void SetMesh(ColliderId id, const std::vector<Vector3>& vertices, const std::vector<std::uint32_t>& indices);
-  void SetBox(ColliderId id, const Vector3& halfExtents);
-  void SetSphere(ColliderId id, float radius);
-  void SetTransform(ColliderId id, const Matrix4x4& localToWorld);
-  void SetLayer(ColliderId id, int layer);
-  void SetEnabled(ColliderId id, bool enabled);
-  void SetUserData(ColliderId id, void* userData);
-  void Destroy(ColliderId id);
+  ColliderId CreateMeshCollider(const std::vector<Vector3>& vertices,
+                                const std::vector<std::uint32_t>& indices) override;
+  ColliderId CreateBox(const Vector3& halfExtents) override;
+  ColliderId CreateSphere(float radius) override;
+  void SetMesh(ColliderId id, const std::vector<Vector3>& vertices, const std::vector<std::uint32_t>& indices) override;
+  void SetBox(ColliderId id, const Vector3& halfExtents) override;
+  void SetSphere(ColliderId id, float radius) override;
+  /// A pose that only turns the collider (its scale as before) is posed lazily: kept, and given
+  /// to Bullet when a query first reaches the collider. The broadphase bounds move only when the
+  /// new pose's bounds leave them, and are then set with room for turning (see Sync).
+  void SetTransform(ColliderId id, const Matrix4x4& localToWorld) override;
+  void SetLayer(ColliderId id, int layer) override;
+  void SetEnabled(ColliderId id, bool enabled) override;
+  void SetUserData(ColliderId id, void* userData) override;
+  void Destroy(ColliderId id) override;
 
-  bool IsValid(ColliderId id) const { return Find(id) != nullptr; }
-  int GetLayer(ColliderId id) const;
-  bool IsEnabled(ColliderId id) const;
-  void* GetUserData(ColliderId id) const;
-  int colliderCount() const { return liveCount_; }
+  bool IsValid(ColliderId id) const override { return Find(id) != nullptr; }
+  int GetLayer(ColliderId id) const override;
+  bool IsEnabled(ColliderId id) const override;
+  void* GetUserData(ColliderId id) const override;
+  int colliderCount() const override { return liveCount_; }
 
+  // Queries change nothing anyone can see, but Bullet's query calls and the scratch are not const.
   std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                    LayerMask layerMask);
+                                    LayerMask layerMask) const override {
+    return Self().DoRaycast(origin, direction, maxDistance, layerMask);
+  }
   std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                     LayerMask layerMask);
-  std::vector<ColliderId> OverlapSphere(const Vector3& center, float radius, LayerMask layerMask);
+                                     LayerMask layerMask) const override {
+    return Self().DoRaycastAll(origin, direction, maxDistance, layerMask);
+  }
+  std::vector<ColliderId> OverlapSphere(const Vector3& center, float radius, LayerMask layerMask) const override {
+    return Self().DoOverlapSphere(center, radius, layerMask);
+  }
   int OverlapSphereNonAlloc(const Vector3& center, float radius, ColliderId* results, int capacity,
-                            LayerMask layerMask);
+                            LayerMask layerMask) const override {
+    return Self().DoOverlapSphereNonAlloc(center, radius, results, capacity, layerMask);
+  }
 
  private:
   struct Slot {
@@ -60,9 +72,18 @@ class BulletPhysicsWorld {
     float length = 0.0f;
   };
 
+  BulletPhysicsWorld& Self() const { return const_cast<BulletPhysicsWorld&>(*this); }
+  std::optional<RaycastHit> DoRaycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                      LayerMask layerMask);
+  std::vector<RaycastHit> DoRaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                       LayerMask layerMask);
+  std::vector<ColliderId> DoOverlapSphere(const Vector3& center, float radius, LayerMask layerMask);
+  int DoOverlapSphereNonAlloc(const Vector3& center, float radius, ColliderId* results, int capacity,
+                              LayerMask layerMask);
   BulletCollider* Find(ColliderId id) const;
   BulletCollider& Add();
-  /// Brings broadphase membership and bounds in line with the collider's state.
+  /// Brings broadphase membership and bounds in line with the collider's state. A collider whose
+  /// pose waits (posed lazily) keeps its bounds while its present bounds fit inside them.
   void Sync(BulletCollider& collider);
   void Detach(BulletCollider& collider);
   static std::optional<RaySegment> MakeSegment(const Vector3& origin, const Vector3& direction, float maxDistance);
