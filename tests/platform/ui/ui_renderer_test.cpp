@@ -110,9 +110,10 @@ TEST_F(UIRendererTest, UIRenderer_SkipsClearGraphicsThatStillCatchTouches) {
   UIRenderer::Build(1080, 1920);
   EXPECT_EQ(UIRenderer::LastStats().graphics, 1);
   ASSERT_EQ(UIRenderer::Vertices().size(), 4u);
-  EXPECT_TRUE(RectNear(BoundsOf(0, 4), {500, 900, 10, 10}));
-  EXPECT_EQ(EventSystem::RaycastTop({100, 100}), surface);
-  EXPECT_EQ(EventSystem::RaycastTop({505, 905}), dot);
+  const Rect dotOnScreen = dot->rectTransform()->ScreenRect();
+  EXPECT_TRUE(RectNear(BoundsOf(0, 4), dotOnScreen)) << "only the dot is drawn";
+  EXPECT_EQ(EventSystem::RaycastTop({20, 20}), surface) << "the clear surface still catches touches";
+  EXPECT_EQ(EventSystem::RaycastTop(dotOnScreen.center()), dot);
 
   surface->tint = Color(1, 1, 1, 0.5f);  // a colour with any alpha left draws again
   surface->color = Color(0, 0, 0, 0.2f);

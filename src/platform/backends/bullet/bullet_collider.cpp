@@ -137,6 +137,52 @@ void BulletCollider::ApplyScale() {
   }
 }
 
+namespace {
+
+// The point of triangle abc nearest p (Ericson, Real-Time Collision Detection, 5.1.5).
+btVector3 ClosestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
+  const btVector3 ab = b - a, ac = c - a, ap = p - a;
+  const btScalar d1 = ab.dot(ap), d2 = ac.dot(ap);
+  if (d1 <= 0 && d2 <= 0) return a;
+  const btVector3 bp = p - b;
+  const btScalar d3 = ab.dot(bp), d4 = ac.dot(bp);
+  if (d3 >= 0 && d4 <= d3) return b;
+  const btScalar vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+  const btVector3 cp = p - c;
+  const btScalar d5 = ab.dot(cp), d6 = ac.dot(cp);
+  if (d6 >= 0 && d5 <= d6) return c;
+  const btScalar vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+  const btScalar va = d3 * d6 - d5 * d4;
+  if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+  const btScalar denom = 1 / (va + vb + vc);
+  return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+struct SphereTouch : btTriangleCallback {
+  btVector3 center;
+  btScalar radius2;
+  bool touched = false;
+  void processTriangle(btVector3* t, int, int) override {
+    if (!touched && (ClosestOnTriangle(center, t[0], t[1], t[2]) - center).length2() <= radius2) touched = true;
+  }
+};
+
+}  // namespace
+
+bool BulletCollider::MeshTouchesSphere(const btVector3& center, btScalar radius) const {
+  if (!mesh_ || !scaleUsable_) return false;
+  // In the shape's own (scaled) space the pose is a rigid motion, so the sphere stays a sphere.
+  SphereTouch touch;
+  touch.center = object_.getWorldTransform().invXform(center);
+  touch.radius2 = radius * radius;
+  const btVector3 reach(radius, radius, radius);
+  static_cast<const btConcaveShape*>(object_.getCollisionShape())
+      ->processAllTriangles(&touch, touch.center - reach, touch.center + reach);
+  return touch.touched;
+}
+
 bool BulletCollider::IntersectRay(const btVector3& origin, const btVector3& direction, btScalar maxDistance,
                                   btScalar& distance, btVector3& normal) const {
   const btTransform& pose = object_.getWorldTransform();

@@ -68,6 +68,10 @@ class BulletCollider {
   /// the outward normal there. A ray that starts inside the solid does not hit it.
   bool IntersectRay(const btVector3& origin, const btVector3& direction, btScalar maxDistance, btScalar& distance,
                     btVector3& normal) const;
+  /// Whether the mesh's surface comes within radius of center (world space): the exact distance
+  /// to each triangle near the sphere, stopping at the first that is close enough. False for
+  /// boxes and spheres.
+  bool MeshTouchesSphere(const btVector3& center, btScalar radius) const;
   /// Bullet reports a scaled mesh's normals as if the mesh were unscaled; this turns one into the
   /// normal of the surface as placed (the inverse transpose of the scale).
   btVector3 SurfaceNormal(const btVector3& bulletNormal) const;

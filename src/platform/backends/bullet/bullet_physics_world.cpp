@@ -407,19 +407,31 @@ void BulletPhysicsWorld::ForEachOverlap(const Vector3& center, float radius, Lay
     int mask;
     Visit& visit;
     bool stopped = false;
-    Walker(BulletPhysicsWorld& w, int m, Visit& v) : world(w), mask(m), visit(v) {}
+    btVector3 center;
+    btScalar radius;
+    Walker(BulletPhysicsWorld& w, int m, Visit& v, const btVector3& c, btScalar r)
+        : world(w), mask(m), visit(v), center(c), radius(r) {}
     void Process(const btDbvtNode* leaf) override {
       if (stopped) return;
       auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
       if (!Accepts(proxy, mask)) return;
       auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      BulletCollider::From(object)->ResolvePose();
-      TouchCallback touch;
-      world.world_.contactPairTest(&world.queryObject_, object, touch);
-      if (touch.touched && !visit(*BulletCollider::From(object))) stopped = true;
+      BulletCollider* collider = BulletCollider::From(object);
+      collider->ResolvePose();
+      bool touched;
+      if (collider->isMesh()) {
+        // Bullet's sphere-against-mesh contact test finds every contact point of every triangle;
+        // the question is only whether one triangle is near enough.
+        touched = collider->MeshTouchesSphere(center, radius);
+      } else {
+        TouchCallback touch;
+        world.world_.contactPairTest(&world.queryObject_, object, touch);
+        touched = touch.touched;
+      }
+      if (touched && !visit(*collider)) stopped = true;
     }
   };
-  Walker walker(*this, MaskBits(layerMask), visit);
+  Walker walker(*this, MaskBits(layerMask), visit, ToBt(center), radius);
   btDbvtVolume volume = btDbvtVolume::FromCR(ToBt(center), radius);
   // Proxies live in two trees: recently moved ones and settled ones.
   for (btDbvt& tree : broadphase_.m_sets) tree.collideTVNoStackAlloc(tree.m_root, volume, overlapStack_, walker);
