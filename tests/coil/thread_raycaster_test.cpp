@@ -79,7 +79,7 @@ TEST_F(ThreadRaycasterTest, DenseRingsAreAllCollectedBeforeTheNearestAreChosen) 
   std::vector<DeformElement*> listed;
   auto sub = ray->OnElementsRaycasted.Subscribe([&](std::vector<DeformElement*>& rs) { listed = rs; });
   ray->Probe(1.0f / 60);
-  ray->OnElementsRaycasted.Unsubscribe(sub);
+  sub.Reset();
   ASSERT_FALSE(listed.empty());
   const float r = ray->ProbeRadius();
   auto dx = [](DeformElement* e) { return std::fabs(e->transform()->position().x - 0.07f); };
