@@ -15,9 +15,7 @@ using ::testing::IsEmpty;
 
 // Breaches with their fix under way; each entry goes with the change that removes it.
 const std::vector<std::string> KNOWN = {
-    "platform/physics/physics_world.cpp:3: includes the backend header",
     "platform/storage/record_serializer.h:",
-    "folder cycle: platform/physics -> platform/backends -> platform/physics",
 };
 
 TEST(Layering, TheSourceTreeKeepsTheFolderOrder) {
