@@ -26,7 +26,7 @@ struct PhysicsModule {
     return *world;
   }
 };
-PhysicsModule& Module() { return Engine::Current().Module<PhysicsModule>("physics"); }
+PhysicsModule& Module() { return Engine::Current().Module<PhysicsModule>(); }
 }  // namespace
 
 void Physics::Install(std::unique_ptr<PhysicsWorld> world) {

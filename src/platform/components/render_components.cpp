@@ -25,7 +25,7 @@ struct RenderModule {
   std::vector<DrawItem> opaque, transparent;
   std::vector<Camera*> sortedCameras;
 };
-RenderModule& Module() { return Engine::Current().Module<RenderModule>("render"); }
+RenderModule& Module() { return Engine::Current().Module<RenderModule>(); }
 template <class T>
 void Remove(std::vector<T*>& v, T* p) {
   v.erase(std::remove(v.begin(), v.end(), p), v.end());

@@ -30,6 +30,11 @@ Engine& Engine::Current() {
 
 Engine* Engine::CurrentOrNull() { return g_current; }
 
+std::size_t Engine::NextModuleSlot() {
+  static std::size_t next = 0;
+  return next++;
+}
+
 void Engine::Frame(float dt) {
   // 0. Clocks.
   ++frameCount;

@@ -124,13 +124,16 @@ class Engine {
   void SetFocus(bool focused);
   void SetPaused(bool paused);
 
-  /// Per-engine state of the modules above the core (physics world, UI state, ...). Destroyed after
-  /// every object, so components may still reach their module while they go.
+  /// Per-engine state of the modules above the core (physics world, UI state, ...), one slot per
+  /// type, made on first use. Destroyed after every object, so components may still reach their
+  /// module while they go.
   template <class T>
-  T& Module(const char* key) {
-    auto& slot = modules_[key];
-    if (!slot) slot = std::make_shared<T>();
-    return *static_cast<T*>(slot.get());
+  T& Module() {
+    const std::size_t slot = ModuleSlot<T>();
+    if (slot >= modules_.size()) modules_.resize(slot + 1);
+    auto& module = modules_[slot];
+    if (!module) module = std::make_shared<T>();
+    return *static_cast<T*>(module.get());
   }
 
   World& world() { return world_; }
@@ -150,7 +153,14 @@ class Engine {
   std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 
  private:
-  std::unordered_map<std::string, std::shared_ptr<void>> modules_;
+  // Slots are numbered per type for the whole process, the first time a type asks for one.
+  static std::size_t NextModuleSlot();
+  template <class T>
+  static std::size_t ModuleSlot() {
+    static const std::size_t slot = NextModuleSlot();
+    return slot;
+  }
+  std::vector<std::shared_ptr<void>> modules_;
   World world_;
   TaskScheduler tasks_;
   SceneManager scenes_;

@@ -15,7 +15,7 @@ struct CanvasRegistry {
   std::vector<Canvas*> enabled;
 };
 
-CanvasRegistry& Registry() { return Engine::Current().Module<CanvasRegistry>("ui.canvases"); }
+CanvasRegistry& Registry() { return Engine::Current().Module<CanvasRegistry>(); }
 
 }  // namespace
 

@@ -30,12 +30,12 @@ struct EventSystemState {
   std::uint64_t generation = 0;
 };
 
-EventSystemState& State() { return Engine::Current().Module<EventSystemState>("ui.events"); }
+EventSystemState& State() { return Engine::Current().Module<EventSystemState>(); }
 
 // Teardown may reset the system after its engine has gone; there is nothing left to let go of then.
 EventSystemState* StateOrNull() {
   Engine* e = Engine::CurrentOrNull();
-  return e ? &e->Module<EventSystemState>("ui.events") : nullptr;
+  return e ? &e->Module<EventSystemState>() : nullptr;
 }
 
 template <class I>

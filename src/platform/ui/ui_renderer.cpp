@@ -22,7 +22,7 @@ struct RendererState {
   UIRenderStats stats;
 };
 
-RendererState& State() { return Engine::Current().Module<RendererState>("ui.renderer"); }
+RendererState& State() { return Engine::Current().Module<RendererState>(); }
 
 }  // namespace
 
