@@ -1,18 +1,13 @@
 #include "core/levels_manager.h"
 
 #include "core/level.h"
-#include "platform/core/log.h"
-
-#include <cassert>
+#include "platform/core/assert.h"
 
 namespace sw {
 
 Level* LevelsManager::CreateLevel(int index) {
-  assert(!_levels.empty() && "the level list must hold at least one template");
-  if (_levels.empty()) {
-    Log::Error("CreateLevel: no level templates");
-    return nullptr;
-  }
+  SW_ASSERT(!_levels.empty(), "CreateLevel: the level list must hold at least one template");
+  if (_levels.empty()) return nullptr;
   const int n = static_cast<int>(_levels.size());
   int position = (_forceLevel ? _forceLevelIndex : index) % n;
   if (position < 0) position += n;

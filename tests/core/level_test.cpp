@@ -8,9 +8,12 @@
 #include "core/levels_manager.h"
 #include "model/game_events.h"
 #include "platform/physics/layer_mask.h"
+#include "support/assert_capture.h"
 #include "support/ring_fixture.h"
 #include "support/saves_fixture.h"
 #include "ui/game_screen.h"
+
+#include <gmock/gmock.h>
 
 using namespace sw;
 
@@ -192,4 +195,13 @@ TEST_F(LevelTest, StagesSwitchInListOrderAndLookupByState) {
   g_stageCalls.clear();
   root->SetActive(false);
   EXPECT_EQ(g_stageCalls, (std::vector<std::string>{"A.exit", "C.exit"}));
+}
+
+TEST_F(LevelTest, AnEmptyLevelListIsAMisuse) {
+  levels->_levels.clear();
+  test::RecordAsserts asserts;
+  EXPECT_EQ(levels->CreateLevel(0), nullptr);
+#ifndef NDEBUG
+  EXPECT_THAT(asserts.messages, ::testing::ElementsAre(::testing::HasSubstr("at least one template")));
+#endif
 }

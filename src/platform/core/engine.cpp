@@ -1,9 +1,7 @@
 #include "platform/core/engine.h"
 
-#include "platform/core/log.h"
+#include "platform/core/assert.h"
 #include "platform/core/time.h"
-
-#include <cassert>
 
 namespace sw {
 
@@ -24,7 +22,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-  assert(g_current && "no engine is running");
+  SW_ASSERT(g_current, "no engine is running");
   return *g_current;
 }
 

@@ -21,6 +21,7 @@ class World {
   GameObject* Adopt(std::unique_ptr<GameObject> obj);
   void QueueDestroy(GameObject* obj, double atTime);
   void QueueDestroy(Component* c);
+  /// Frees at once. Not while the world walks its objects (asserted; the object is then queued).
   void DestroyNow(GameObject* obj);
   void DestroyAllInScene(Scene* scene);
   void DestroyEverything();
@@ -40,6 +41,9 @@ class World {
   void RunDeferredDestruction(double now);
   void BroadcastFocus(bool focus);
   void BroadcastPause(bool paused);
+  /// True while Start/Update/LateUpdate, a lifecycle refresh, a broadcast or an immediate
+  /// destruction walks the objects.
+  bool IsWalking() const { return walking_ > 0; }
 
  private:
   void EnableComponent(Component* c);
@@ -63,6 +67,7 @@ class World {
   };
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<Ref<Component>> pendingComponentDestroy_;
+  int walking_ = 0;
 };
 
 class TaskScheduler {

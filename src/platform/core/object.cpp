@@ -1,10 +1,9 @@
 #include "platform/core/object.h"
 
+#include "platform/core/assert.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace sw {
 
@@ -155,10 +154,8 @@ Transform* Transform::root() {
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
   if (newParent == parent_) return;
   for (Transform* p = newParent; p; p = p->parent_) {
-    if (p == this) {
-      Log::Error("SetParent: {} cannot become a child of its own descendant", name());
-      return;
-    }
+    SW_ASSERT(p != this, "SetParent: {} cannot become a child of itself or of its own descendant", name());
+    if (p == this) return;
   }
   Vector3 worldPos = position();
   Quaternion worldRot = rotation();
@@ -259,10 +256,8 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 // Templates and destruction
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
-  if (!prefab.build) {
-    Log::Error("Instantiate: template '{}' has no builder", prefab.name);
-    return nullptr;
-  }
+  SW_ASSERT(prefab.build, "Instantiate: template '{}' has no builder", prefab.name);
+  if (!prefab.build) return nullptr;
   BuildScope scope;
   GameObject* root = GameObject::Create(prefab.name, parent);
   prefab.build(*root);

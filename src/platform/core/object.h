@@ -58,7 +58,7 @@ class Component {
   T* GetComponentInParent() const;
 
   /// Runs the task synchronously up to its first suspension. Tasks end when this component stops
-  /// being active and enabled. Starting a task on an inactive component logs an error and does nothing.
+  /// being active and enabled. Only for an active and enabled component (asserted).
   TaskHandle StartTask(Task task);
   void StopTask(TaskHandle& handle);
   void StopAllTasks();

@@ -1,5 +1,6 @@
 #include "platform/core/scene_manager.h"
 
+#include "platform/core/assert.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -29,6 +30,12 @@ bool SceneManager::IsRegistered(const std::string& name) {
 
 SceneOperation SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
   auto op = std::make_shared<AsyncOperation>();
+  SW_ASSERT(IsRegistered(name), "LoadSceneAsync: no scene named '{}'", name);
+  if (!IsRegistered(name)) {
+    // Nothing to wait for: a task awaiting it goes on in the next frame, every scene as it was.
+    op->done_ = true;
+    return SceneOperation(op);
+  }
   Engine& e = Engine::Current();
   e.scenes().pending_.push_back({Pending::Kind::Load, name, mode, e.frameCount, op});
   return SceneOperation(op);
@@ -36,6 +43,11 @@ SceneOperation SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMo
 
 SceneOperation SceneManager::UnloadSceneAsync(const std::string& name) {
   auto op = std::make_shared<AsyncOperation>();
+  SW_ASSERT(IsRegistered(name), "UnloadSceneAsync: no scene named '{}'", name);
+  if (!IsRegistered(name)) {
+    op->done_ = true;
+    return SceneOperation(op);
+  }
   Engine& e = Engine::Current();
   e.scenes().pending_.push_back({Pending::Kind::Unload, name, LoadSceneMode::Additive, e.frameCount, op});
   return SceneOperation(op);
@@ -51,10 +63,8 @@ Scene* SceneManager::GetSceneByName(const std::string& name) {
 
 bool SceneManager::SetActiveScene(const std::string& name) {
   Scene* s = GetSceneByName(name);
-  if (!s) {
-    Log::Error("SetActiveScene: '{}' is not loaded", name);
-    return false;
-  }
+  SW_ASSERT(s, "SetActiveScene: '{}' is not loaded", name);
+  if (!s) return false;
   Mgr().active_ = s;
   return true;
 }
@@ -97,10 +107,8 @@ void SceneManager::ProcessPending(std::uint64_t frame) {
 
 void SceneManager::LoadNow(const std::string& name) {
   auto it = std::find_if(builders_.begin(), builders_.end(), [&](auto& e) { return e.name == name; });
-  if (it == builders_.end()) {
-    Log::Error("LoadScene: no scene named '{}'", name);
-    return;
-  }
+  // LoadSceneAsync checked the name; a builder cannot be unregistered since.
+  if (it == builders_.end()) return;
   auto scene = std::make_unique<Scene>();
   scene->name_ = name;
   scene->loaded_ = true;
@@ -122,6 +130,8 @@ void SceneManager::LoadNow(const std::string& name) {
 void SceneManager::UnloadNow(const std::string& name) {
   auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name_ == name; });
   if (it == scenes_.end()) {
+    // Known, but not loaded by the time the unload comes due (an earlier Single load may have
+    // taken it): not necessarily a mistake of the caller, so a line and nothing more.
     Log::Error("UnloadScene: '{}' is not loaded", name);
     return;
   }

@@ -1,5 +1,6 @@
 #include "platform/core/task.h"
 
+#include "platform/core/assert.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -52,10 +53,9 @@ const TaskScheduler::Record* TaskScheduler::Find(std::uint64_t id) const {
 
 TaskHandle TaskScheduler::Start(Component* owner, Task task) {
   if (!task.valid()) return {};
-  if (!owner || !owner->isActiveAndEnabled()) {
-    Log::Error("StartTask: '{}' is not active; the task does not start", owner ? owner->name() : "?");
-    return {};
-  }
+  // Tasks end when their owner stops being active, so one started on an inactive owner could never run.
+  SW_ASSERT(owner && owner->isActiveAndEnabled(), "StartTask: '{}' is not active", owner ? owner->name() : "?");
+  if (!owner || !owner->isActiveAndEnabled()) return {};
   auto rec = std::make_unique<Record>();
   rec->id = ++nextId_;
   rec->owner = owner;

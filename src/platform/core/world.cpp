@@ -1,11 +1,24 @@
+#include "platform/core/assert.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 
 #include <algorithm>
-#include <cassert>
 #include <unordered_set>
 
 namespace sw {
+
+namespace {
+// Marks a walk of the world's objects for its whole extent, however it ends.
+class WalkScope {
+ public:
+  explicit WalkScope(int& depth) : depth_(depth) { ++depth_; }
+  ~WalkScope() { --depth_; }
+  WalkScope(const WalkScope&) = delete;
+  WalkScope& operator=(const WalkScope&) = delete;
+
+ private:
+  int& depth_;
+};
+}  // namespace
 
 GameObject* World::Adopt(std::unique_ptr<GameObject> obj) {
   GameObject* raw = obj.get();
@@ -32,6 +45,7 @@ void World::RefreshLifecycle(GameObject* go) {
     builtRoots.push_back(go->ref());
     return;
   }
+  WalkScope walk(walking_);
   // Snapshots: hooks may add components or children, or switch objects on and off, while we walk.
   std::vector<Ref<Component>> comps;
   comps.reserve(go->components_.size());
@@ -117,6 +131,7 @@ void World::DisableComponent(Component* c) {
 // Frame stages
 
 void World::RunStartAndUpdate() {
+  WalkScope walk(walking_);
   // Start runs before a component's first Update; components enabled by a Start get theirs too.
   for (int guard = 0; !startQueue_.empty() && guard < 64; ++guard) {
     auto queue = std::move(startQueue_);
@@ -144,6 +159,7 @@ void World::RunStartAndUpdate() {
 }
 
 void World::RunLateUpdate() {
+  WalkScope walk(walking_);
   for (std::size_t i = 0, n = lateUpdateList_.size(); i < n; ++i) {
     Component* c = lateUpdateList_[i];
     if (!c || !c->started_) continue;
@@ -174,7 +190,8 @@ void World::CompactLists() {
 }
 
 void World::ForEachEnabled(const std::function<void(Component&)>& call) {
-  // Over a snapshot: a handler may switch objects on and off or destroy them.
+  // Over a snapshot: a handler may switch objects on and off or queue their destruction.
+  WalkScope walk(walking_);
   std::vector<Ref<Component>> all;
   for (GameObject* o : order_)
     for (auto& c : o->components_)
@@ -197,10 +214,8 @@ void World::BroadcastPause(bool paused) {
 void World::QueueDestroy(GameObject* obj, double atTime) { pendingDestroy_.push_back({obj->ref(), atTime}); }
 
 void World::QueueDestroy(Component* c) {
-  if (c == c->gameObject_->transform_) {
-    Log::Error("Destroy: a transform goes only with its object ({})", c->name());
-    return;
-  }
+  SW_ASSERT(c != c->gameObject_->transform_, "Destroy: the transform of '{}' goes only with its object", c->name());
+  if (c == c->gameObject_->transform_) return;
   pendingComponentDestroy_.push_back(c->ref());
 }
 
@@ -241,6 +256,14 @@ void World::CallOnDestroyRecursive(GameObject* obj) {
 
 void World::DestroyNow(GameObject* obj) {
   if (!obj || !objects_.count(obj) || obj->destroyQueued_) return;
+  // The frame's walks hold raw lists of components: freeing under them pulls the floor away.
+  SW_ASSERT(!IsWalking(), "DestroyImmediate: '{}' while the world walks its objects; use Destroy", obj->name());
+  if (IsWalking()) {
+    QueueDestroy(obj, Engine::Current().time);
+    return;
+  }
+  // The hooks below walk this object's components and children as they are.
+  WalkScope walk(walking_);
   Ref<GameObject> self = obj->ref();
   // Leaving the hierarchy: OnDisable everywhere below (parents first), then OnDestroy (children first).
   obj->destroyQueued_ = true;

@@ -1,7 +1,8 @@
 #include "platform/render/gpu_resource_table.h"
 
+#include "platform/core/assert.h"
+
 #include <atomic>
-#include <cassert>
 
 namespace sw {
 
@@ -52,7 +53,8 @@ std::size_t GpuResourceTable::LiveCount() const {
 }
 
 void GpuResourceTable::Release(std::uint32_t slot) {
-  assert(slot < slots_.size() && slots_[slot].live);
+  SW_ASSERT(slot < slots_.size() && slots_[slot].live, "GpuResourceTable: slot {} released twice or never taken", slot);
+  if (slot >= slots_.size() || !slots_[slot].live) return;
   slots_[slot].live = false;
   released_.push_back(slot);
 }

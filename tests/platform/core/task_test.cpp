@@ -113,11 +113,10 @@ TEST_F(Tasks, DisablingTheOwnerEndsItsTasksAndCodeRunsToTheNextWait) {
   EXPECT_EQ(runner->log.size(), 4u);
 }
 
-TEST_F(Tasks, StartingOnAnInactiveComponentDoesNothingAndDestroyedOwnerEndsTasks) {
-  runner->gameObject()->SetActive(false);
-  EXPECT_FALSE(runner->StartTask(runner->Forever()));
-  runner->gameObject()->SetActive(true);
+// Starting a task on an inactive component is a misuse: see tests/platform/assert_test.cpp.
+TEST_F(Tasks, DestroyedOwnerEndsItsTasks) {
   runner->StartTask(runner->Forever());
+  ASSERT_EQ(engine->tasks().RunningCount(), 1u);
   Destroy(runner->gameObject());
   Step(1);
   EXPECT_EQ(engine->tasks().RunningCount(), 0u);

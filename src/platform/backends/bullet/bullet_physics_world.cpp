@@ -1,10 +1,10 @@
 #include "platform/backends/bullet/bullet_physics_world.h"
 
 #include "platform/backends/bullet/bullet_mesh_shape.h"
+#include "platform/core/assert.h"
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 namespace sw {
@@ -279,7 +279,7 @@ void BulletPhysicsWorld::SetTransform(ColliderId id, const Matrix4x4& localToWor
 
 void BulletPhysicsWorld::SetLayer(ColliderId id, int layer) {
   BulletCollider* collider = Find(id);
-  assert(layer >= 0 && layer < LayerMask::LAYER_COUNT);
+  SW_ASSERT(layer >= 0 && layer < LayerMask::LAYER_COUNT, "SetLayer: no layer {}", layer);
   if (!collider || layer < 0 || layer >= LayerMask::LAYER_COUNT) return;
   collider->SetLayer(layer);
   if (btBroadphaseProxy* proxy = collider->object().getBroadphaseHandle())
