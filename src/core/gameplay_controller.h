@@ -10,9 +10,10 @@ namespace sw {
 /// Switches the gameplay stages on and off as the level's state changes.
 class GameplayController : public SceneSingleton<GameplayController> {
  public:
-  /// The first stage serving the state, or null.
+  /// The first live stage serving the state, or null.
   IGameplayStage* GetStageByType(LevelState levelState) const;
-  const std::vector<IGameplayStage*>& Stages() const { return _gameplayStages; }
+  /// The stages found below this object when it was enabled; a destroyed one reads null.
+  const std::vector<Ref<IGameplayStage>>& Stages() const { return _gameplayStages; }
 
  protected:
   void OnEnable() override;
@@ -20,7 +21,7 @@ class GameplayController : public SceneSingleton<GameplayController> {
 
  private:
   void Level_OnLevelStateChanged(LevelState state);
-  std::vector<IGameplayStage*> _gameplayStages;
+  std::vector<Ref<IGameplayStage>> _gameplayStages;
 };
 
 }  // namespace sw

@@ -197,6 +197,29 @@ TEST_F(LevelTest, StagesSwitchInListOrderAndLookupByState) {
   EXPECT_EQ(g_stageCalls, (std::vector<std::string>{"A.exit", "C.exit"}));
 }
 
+TEST_F(LevelTest, AStageDestroyedBeforeTheControllerIsSkippedAndNoLongerFound) {
+  g_stageCalls.clear();
+  GameObject* root = GameObject::Create("Stages");
+  GameplayController* controller = nullptr;
+  GameObject* twist = nullptr;
+  {
+    BuildScope build;
+    GameObject::Create("A", root->transform())->AddComponent<RecordingStage>()->_targetLevelState = LevelState::Color;
+    twist = GameObject::Create("B", root->transform());
+    twist->AddComponent<RecordingStage>()->_targetLevelState = LevelState::Twist;
+    controller = root->AddComponent<GameplayController>();
+  }
+  Level::OnLevelStateChanged.Raise(LevelState::Twist);
+  Destroy(twist);
+  Step();
+  // The controller still lists the freed stage; only its handle knows that it is gone.
+  Level::OnLevelStateChanged.Raise(LevelState::Color);
+  EXPECT_EQ(g_stageCalls, (std::vector<std::string>{"B.enter", "A.enter"}));
+  EXPECT_EQ(controller->GetStageByType(LevelState::Twist), nullptr);
+  ASSERT_EQ(controller->Stages().size(), 2u);
+  EXPECT_FALSE(controller->Stages()[1]);
+}
+
 TEST_F(LevelTest, AnEmptyLevelListIsAMisuse) {
   levels->_levels.clear();
   test::RecordAsserts asserts;
