@@ -53,7 +53,7 @@ class DateTime {
   /// Offset of local time from universal time at the given universal instant, in ticks.
   static std::int64_t UtcOffsetTicksAt(std::int64_t utcTicks);
 
-  /// Same instant in ticks; the kind is not compared.
+  /// Same raw ticks; the kind is not compared (so this is not instant equality across kinds).
   friend bool operator==(const DateTime& a, const DateTime& b) { return a._ticks == b._ticks; }
   friend auto operator<=>(const DateTime& a, const DateTime& b) { return a._ticks <=> b._ticks; }
   friend TickDuration operator-(const DateTime& a, const DateTime& b) { return TickDuration(a._ticks - b._ticks); }

@@ -5,8 +5,9 @@
 
 namespace sw {
 
-/// A date in a text entry: the decimal text of DateTime::ToBinary. Values compare by instant
-/// only, so re-setting the same instant in another kind writes nothing.
+/// A date in a text entry: the decimal text of DateTime::ToBinary. Values compare by their raw
+/// ticks, the kind ignored: setting the same ticks in another kind writes nothing, although
+/// 10:00 local and 10:00 universal time are different instants.
 class PrefsDate final : public PrefsValue<DateTime> {
  public:
   /// Reads the entry; when it is absent (or unreadable, with an error line) takes the default and

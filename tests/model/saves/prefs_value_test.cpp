@@ -57,7 +57,7 @@ TEST(PrefsValue, OnlyARealChangeWritesAndRaises) {
     CheckChangeRule(v, store, 0.5, 0.75, "float d 0.750000");
   }
   {
-    SCOPED_TRACE("date: the same instant in another kind is no change");
+    SCOPED_TRACE("date: the same ticks in another kind is no change");
     PrefsDate v(store, "t", DateTime(1'000, DateTimeKind::Utc));
     CheckChangeRule(v, store, DateTime(1'000, DateTimeKind::Local), DateTime(2'000, DateTimeKind::Utc),
                     "text t " + std::to_string(DateTime(2'000, DateTimeKind::Utc).ToBinary()));
