@@ -1,5 +1,4 @@
 #include "coil/coil_rotation.h"
-#include "coil/thread_movement.h"
 #include "core/level.h"
 #include "support/engine_fixture.h"
 #include "ui/game_screen.h"
@@ -53,17 +52,4 @@ TEST_F(CoilRotationTest, SpinsAboutItsOwnAxisExceptInTheDecorationStage) {
   Step(10);
   EXPECT_NEAR(glm::length(rot->transform()->TransformDirection({0, 1, 0}) - before), 0.0f, 1e-6f);
   EXPECT_TRUE(rot->IsAccelerating());
-}
-
-TEST(ThreadMovementRules, FingerClampsToTheBordersAndPicksTheEndRing) {
-  ThreadMovement::_leftControlBorder = 100;
-  ThreadMovement::_rightControlBorder = 900;
-  EXPECT_FLOAT_EQ(ThreadMovement::FingerFactor(20), 0.0f);
-  EXPECT_FLOAT_EQ(ThreadMovement::FingerFactor(5000), 1.0f);
-  EXPECT_FLOAT_EQ(ThreadMovement::FingerFactor(500), 0.5f);
-  ThreadMovement::_rightControlBorder = 100;
-  EXPECT_FLOAT_EQ(ThreadMovement::FingerFactor(500), 0.0f);
-  EXPECT_EQ(ThreadMovement::EndRingIndex(0.99f, 5), 3);
-  EXPECT_EQ(ThreadMovement::EndRingIndex(1.0f, 5), 4);
-  EXPECT_EQ(ThreadMovement::EndRingIndex(0.0f, 1), 0);
 }

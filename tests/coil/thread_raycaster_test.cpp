@@ -2,6 +2,9 @@
 #include "coil/coil_rotation.h"
 #include "coil_fixture.h"
 #include "core/level.h"
+#include "ui/game_screen.h"
+
+#include <cmath>
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +39,38 @@ class ThreadRaycasterTest : public test::CoilTest {
     ray->_targetHeightCurve = AnimationCurve::Linear(0, 0, 1, 1);
     ray->_targetHeightOverCurve = AnimationCurve::Linear(0, 0, 1, 1);
     ray->Initialize();
+  }
+  /// A coil whose rotation spins up linearly over one second while a finger is held, and a
+  /// raycaster listening to it; every growth factor but the catch-up one is 1.
+  CoilRotation* SpinnableCoil() {
+    GameObject* coilObj = GameObject::Create("Coil");
+    auto* rot = coilObj->AddComponent<CoilRotation>();
+    rot->_increaseSpeedCurve = AnimationCurve::Linear(0, 0, 1, 1);
+    rot->_increaseDuration = 1.0f;
+    auto* coil = coilObj->AddComponent<Coil>();
+    ray->_coil = coil->SelfRef(coil);
+    ray->_targetHeightCurve = AnimationCurve::Constant(0, 1, 1);
+    ray->Initialize();
+    rot->Initialize();
+    return rot;
+  }
+  /// Holds a finger on the game screen for the given frames.
+  void Hold(int frames) {
+    PointerEventData e;
+    GameScreen::OnTouchActivityChanged.Raise(e, true);
+    Step(frames);
+  }
+  /// Rings side by side under the guide, each given its height; their colliders keep the bare
+  /// shape, so the probe meets them all the same.
+  std::vector<DeformElement*> RingsUnderTheGuide(std::initializer_list<float> heights) {
+    auto rings = MakeRings(static_cast<int>(heights.size()), 0.02f, 0.2f);
+    auto h = heights.begin();
+    for (auto* r : rings) {
+      r->transform()->SetPosition(r->transform()->position() - Vector3(0.02f, 0, 0));
+      r->SetTargetHeight(10.0f);
+      r->SetHeight(*h++);
+    }
+    return rings;
   }
 };
 
@@ -129,4 +164,67 @@ TEST_F(ThreadRaycasterTest, StalledFrameGrowsByTheFixedStepRule) {
   rot->OnRotateSpeedFactorChanged.Raise(1.0f);
   ray->Probe(0.1f);  // six steps at full speed, all factors 1
   EXPECT_NEAR(rings[0]->Height(), 0.2f + 6 * 0.06f / 60.0f, 1e-5f);
+}
+
+TEST_F(ThreadRaycasterTest, GrowthStepTakesTheAverageBeforeAnyRingChanges) {
+  CoilRotation* rot = SpinnableCoil();
+  Hold(61);
+  ASSERT_FLOAT_EQ(ray->RotateSpeedCoeff(), 1.0f);
+  // Heights 0.1, 0.1 and 0.4 average 0.2: the low rings grow three times as fast as the high one,
+  // each by the rule read at the heights the step started from.
+  auto rings = RingsUnderTheGuide({0.1f, 0.1f, 0.4f});
+  std::vector<DeformElement*> listed;
+  auto sub = ray->OnElementsRaycasted.Subscribe([&](std::vector<DeformElement*>& l) { listed = l; });
+  ray->Probe(ThreadRaycaster::STEP);
+  ray->OnElementsRaycasted.Unsubscribe(sub);
+  ASSERT_EQ(listed.size(), 3u) << "all three rings lie under the probe";
+  const float base = ray->_sizeIncrementation * ThreadRaycaster::STEP;
+  EXPECT_NEAR(rings[0]->Height(), 0.1f + 3 * base, 2e-6f);
+  EXPECT_NEAR(rings[1]->Height(), 0.1f + 3 * base, 2e-6f);
+  EXPECT_NEAR(rings[2]->Height(), 0.4f + base, 2e-6f);
+  EXPECT_TRUE(rot->IsAccelerating());
+}
+
+TEST_F(ThreadRaycasterTest, GrowthStepOverEmptyRingsGrowsThemAtTheBaseRate) {
+  SpinnableCoil();
+  Hold(61);
+  // Every ring at 0: an average of 0 counts as "at the average", not as a division by zero.
+  auto rings = RingsUnderTheGuide({0.0f, 0.0f, 0.0f});
+  ray->GrowStep(rings);
+  const float base = ray->_sizeIncrementation * ThreadRaycaster::STEP;
+  for (auto* r : rings) {
+    EXPECT_TRUE(std::isfinite(r->CachedHeight()));
+    EXPECT_FLOAT_EQ(r->CachedHeight(), base);
+  }
+}
+
+TEST_F(ThreadRaycasterTest, ColourStageGrowsNothingAtAnyCoilSpeed) {
+  SpinnableCoil();
+  Level::OnLevelStateChanged.Raise(LevelState::Color);
+  auto rings = RingsUnderTheGuide({0.2f, 0.2f, 0.2f});
+  int events = 0;
+  std::size_t listed = 0;
+  auto sub = ray->OnElementsRaycasted.Subscribe([&](std::vector<DeformElement*>& l) {
+    ++events;
+    listed = l.size();
+  });
+  // At rest, half way up and at full speed, through the frame loop; then a long frame. (A touch
+  // takes the first step of the spin-up at once, so 29 held frames make 30 sixtieths.)
+  struct Case {
+    int heldFrames;
+    float speed;
+  };
+  for (Case c : {Case{0, 0.0f}, Case{29, 0.5f}, Case{30, 1.0f}}) {
+    if (c.heldFrames > 0) Hold(c.heldFrames);
+    SCOPED_TRACE(testing::Message() << "speed " << c.speed);
+    ASSERT_NEAR(ray->RotateSpeedCoeff(), c.speed, 1e-5f);
+    events = 0;
+    Step(1);
+    EXPECT_EQ(events, 1);
+    EXPECT_EQ(listed, 3u) << "the brush radius, whatever the speed";
+    for (auto* r : rings) EXPECT_NEAR(r->Height(), 0.2f, 1e-6f);
+  }
+  Step(1, 0.1f);
+  for (auto* r : rings) EXPECT_NEAR(r->Height(), 0.2f, 1e-6f);
+  ray->OnElementsRaycasted.Unsubscribe(sub);
 }

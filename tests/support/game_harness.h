@@ -6,6 +6,7 @@
 #include "gui/gui_manager.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_query.h"
+#include "support/game_statics.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@ namespace sw::test {
 class GameTest : public ::testing::Test {
  protected:
   static constexpr float DT = 1.0f / 60.0f;
+  // Declared first, so it puts the statics back after the session has gone.
+  ScopedGameStatics statics;
   std::unique_ptr<GameSession> session;
 
   void Boot(std::vector<std::pair<std::string, std::string>> prefs = {}, int width = 1080, int height = 1920) {
