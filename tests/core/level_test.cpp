@@ -9,6 +9,7 @@
 #include "model/game_events.h"
 #include "platform/physics/layer_mask.h"
 #include "support/assert_capture.h"
+#include "support/game_statics.h"
 #include "support/ring_fixture.h"
 #include "support/saves_fixture.h"
 #include "ui/game_screen.h"
@@ -21,6 +22,7 @@ namespace {
 
 class LevelTest : public test::SavesTest {
  protected:
+  test::ScopedGameStatics statics;
   GameController* gc = nullptr;
   LevelsManager* levels = nullptr;
   void SetUp() override {
@@ -38,10 +40,6 @@ class LevelTest : public test::SavesTest {
     gc = GameObject::Create("GameController")->AddComponent<GameController>();
     // The tests build their levels themselves, when they choose to.
     gc->SetEnabled(false);
-  }
-  void TearDown() override {
-    LevelsManager::SelectedLevelIndex = 0;
-    SavesTest::TearDown();
   }
   Level* Build(int levelIndex) {
     LevelsManager::SelectedLevelIndex = levelIndex;
@@ -146,17 +144,32 @@ TEST_F(LevelTest, ClockStartsAtTheFirstTouchAndStopsWithoutFocus) {
   EXPECT_FLOAT_EQ(level->CurrentStageTime(), 0);
 }
 
-TEST_F(LevelTest, FinishButtonStepsThroughTheStatesAndStopsAtResult) {
+// The finish button raises GameEvents::OnLevelFinished; pressing the real button is in
+// tests/app/game_screen_test.cpp. Here: what the level does with each finish.
+TEST_F(LevelTest, EachFinishAdvancesOneStateAndResultIsTheLast) {
+  Saves::ChestKeyLevelTaken().SetValue(-2);
+  Saves::ChestKeysCount().SetValue(0);
   std::vector<LevelState> seen;
   auto sub = Level::OnLevelStateChanged.Subscribe([&](LevelState s) { seen.push_back(s); });
   Level* level = Build(0);
-  for (int i = 0; i < 4; ++i) GameEvents::OnLevelFinished.Raise();
-  EXPECT_EQ(seen, (std::vector<LevelState>{LevelState::Twist, LevelState::Color, LevelState::Decoration,
-                                           LevelState::Result}));
+  ASSERT_TRUE(level->Key()->gameObject()->activeSelf());
+  GameObject* form = level->_levelForm->gameObject();
+
+  GameEvents::OnLevelFinished.Raise();
+  EXPECT_EQ(level->CurrentLevelState(), LevelState::Color);
+  EXPECT_FALSE(level->Key()->gameObject()->activeSelf()) << "an uncollected key vanishes with the twist";
+  EXPECT_TRUE(form->activeSelf()) << "the form stays for the colour stage";
+  GameEvents::OnLevelFinished.Raise();
+  EXPECT_EQ(level->CurrentLevelState(), LevelState::Decoration);
+  EXPECT_FALSE(form->activeSelf());
+  GameEvents::OnLevelFinished.Raise();
   EXPECT_EQ(level->CurrentLevelState(), LevelState::Result);
-  EXPECT_FALSE(level->Key()->gameObject()->activeSelf()) << "an uncollected key vanishes after the twist";
-  EXPECT_FALSE(level->_levelForm->gameObject()->activeSelf());
-  EXPECT_TRUE(level->IsResultAvailable());
+  GameEvents::OnLevelFinished.Raise();
+  GameEvents::OnLevelFinished.Raise();
+  EXPECT_EQ(level->CurrentLevelState(), LevelState::Result);
+  EXPECT_EQ(seen,
+            (std::vector<LevelState>{LevelState::Twist, LevelState::Color, LevelState::Decoration, LevelState::Result}))
+      << "finishing a finished level changes nothing";
 }
 
 namespace {

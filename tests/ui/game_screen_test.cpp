@@ -1,5 +1,7 @@
 #include "ui/game_screen.h"
+#include "coil/thread_object.h"
 #include "model/game_events.h"
+#include "platform/core/scene_manager.h"
 #include "support/game_harness.h"
 #include "ui/gui_tutorial_controller.h"
 
@@ -47,6 +49,22 @@ TEST_F(GameScreenTest, FinishButtonAppearsWhenHoldTimeSummedOverTouchesReachesTh
   Up(finger);
   ASSERT_TRUE(Click("FinishButton"));
   EXPECT_EQ(CurrentLevel()->CurrentLevelState(), LevelState::Color);
+}
+
+TEST_F(GameScreenTest, FinishButtonWalksTheLevelThroughItsStagesToTheResult) {
+  GameObject* threadSource = nullptr;
+  for (GameObject* root : SceneManager::GetSceneByName("GameScene")->GetRootGameObjects())
+    if (root->GetComponent<ThreadObject>()) threadSource = root;
+  ASSERT_NE(threadSource, nullptr);
+  Hold(2.0f);
+  Up(finger);
+  ASSERT_TRUE(FinishShown());
+  EXPECT_TRUE(threadSource->activeSelf());
+  for (LevelState next : {LevelState::Color, LevelState::Decoration, LevelState::Result}) {
+    ASSERT_TRUE(Click("FinishButton"));
+    EXPECT_EQ(CurrentLevel()->CurrentLevelState(), next);
+    EXPECT_FALSE(threadSource->activeSelf()) << "the thread goes with the twist stage";
+  }
 }
 
 TEST_F(GameScreenTest, EachActivationStartsHiddenFromZeroAndZeroDelayShowsAtOnce) {
