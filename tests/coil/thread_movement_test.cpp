@@ -151,8 +151,9 @@ TEST_F(ThreadMovementTest, ThreadEndSweepsAcrossTheRingsAndTurnsAtEachEnd) {
     if (factors[i] == 1.0f && before > 0 && after < 0) ++turnsAtOne;
     if (factors[i] == 0.0f && before < 0 && after > 0) ++turnsAtZero;
     // Away from the ends each frame moves by one step, one way or the other.
-    if (factors[i] > 0 && factors[i] < 1 && factors[i - 1] > 0 && factors[i - 1] < 1)
+    if (factors[i] > 0 && factors[i] < 1 && factors[i - 1] > 0 && factors[i - 1] < 1) {
       EXPECT_NEAR(std::fabs(before), step, 1e-5f) << "frame " << i;
+    }
   }
   // 40 frames at 1/12 a frame: the end has turned at both ends at least once.
   EXPECT_GE(turnsAtOne, 1);

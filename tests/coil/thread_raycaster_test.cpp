@@ -176,7 +176,7 @@ TEST_F(ThreadRaycasterTest, GrowthStepTakesTheAverageBeforeAnyRingChanges) {
   std::vector<DeformElement*> listed;
   auto sub = ray->OnElementsRaycasted.Subscribe([&](std::vector<DeformElement*>& l) { listed = l; });
   ray->Probe(ThreadRaycaster::STEP);
-  ray->OnElementsRaycasted.Unsubscribe(sub);
+  sub.Reset();
   ASSERT_EQ(listed.size(), 3u) << "all three rings lie under the probe";
   const float base = ray->_sizeIncrementation * ThreadRaycaster::STEP;
   EXPECT_NEAR(rings[0]->Height(), 0.1f + 3 * base, 2e-6f);
@@ -226,5 +226,5 @@ TEST_F(ThreadRaycasterTest, ColourStageGrowsNothingAtAnyCoilSpeed) {
   }
   Step(1, 0.1f);
   for (auto* r : rings) EXPECT_NEAR(r->Height(), 0.2f, 1e-6f);
-  ray->OnElementsRaycasted.Unsubscribe(sub);
+  sub.Reset();
 }

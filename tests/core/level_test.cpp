@@ -145,7 +145,7 @@ TEST_F(LevelTest, ClockStartsAtTheFirstTouchAndStopsWithoutFocus) {
 }
 
 // The finish button raises GameEvents::OnLevelFinished; pressing the real button is in
-// tests/app/game_screen_test.cpp. Here: what the level does with each finish.
+// tests/ui/game_screen_test.cpp. Here: what the level does with each finish.
 TEST_F(LevelTest, EachFinishAdvancesOneStateAndResultIsTheLast) {
   Saves::ChestKeyLevelTaken().SetValue(-2);
   Saves::ChestKeysCount().SetValue(0);

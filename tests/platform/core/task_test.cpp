@@ -113,7 +113,7 @@ TEST_F(Tasks, DisablingTheOwnerEndsItsTasksAndCodeRunsToTheNextWait) {
   EXPECT_EQ(runner->log.size(), 4u);
 }
 
-// Starting a task on an inactive component is a misuse: see tests/platform/assert_test.cpp.
+// Starting a task on an inactive component is a misuse: see tests/platform/core/assert_test.cpp.
 TEST_F(Tasks, DestroyedOwnerEndsItsTasks) {
   runner->StartTask(runner->Forever());
   ASSERT_EQ(engine->tasks().RunningCount(), 1u);
