@@ -68,7 +68,8 @@ class Asserts : public test::EngineTest {};
 
 }  // namespace
 
-#ifndef NDEBUG
+// Release builds take the same fallbacks, only without the assert.
+
 TEST_F(Asserts, MisuseAssertsAndTheFallbackLeavesThingsAsTheyWere) {
   struct Case {
     const char* name;
@@ -146,10 +147,13 @@ TEST_F(Asserts, MisuseAssertsAndTheFallbackLeavesThingsAsTheyWere) {
     engine = std::make_unique<Engine>();
     test::RecordAsserts asserts;
     EXPECT_TRUE(c.misuse()) << "the fallback did not hold";
+#ifdef NDEBUG
+    EXPECT_TRUE(asserts.messages.empty());
+#else
     EXPECT_THAT(asserts.messages, ElementsAre(HasSubstr(c.message)));
+#endif
   }
 }
-#endif
 
 // ---------------------------------------------------------------------------------------------
 // Immediate destruction while the world walks its objects
