@@ -1,11 +1,11 @@
 #include "platform/components/collider.h"
 
+#include "platform/core/assert.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/mesh.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdlib>
 
 namespace sw {
@@ -31,7 +31,8 @@ PhysicsModule& Module() { return Engine::Current().Module<PhysicsModule>(); }
 
 void Physics::Install(std::unique_ptr<PhysicsWorld> world) {
   PhysicsModule& m = Module();
-  assert(m.colliders.empty() && "install the world before the first collider");
+  SW_ASSERT(m.colliders.empty(), "Physics::Install: install the world before the first collider");
+  if (!m.colliders.empty()) return;  // the colliders' ids belong to the world they were made in
   m.world = std::move(world);
 }
 

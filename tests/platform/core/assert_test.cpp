@@ -132,19 +132,29 @@ TEST_F(Asserts, MisuseAssertsAndTheFallbackLeavesThingsAsTheyWere) {
        [] {
          return Instantiate(Prefab{"Hollow", nullptr}) == nullptr && Engine::Current().world().ObjectCount() == 0;
        }},
+      {"physics world installed after the first collider", "Physics::Install: install the world before",
+       [] {
+         GameObject* box = GameObject::Create("Box");
+         box->transform()->SetPosition({0, -1, 0});
+         box->AddComponent<BoxCollider>();
+         Physics::Install(PhysicsWorld::CreateBullet());
+         auto hit = Physics::Raycast({0, 5, 0}, {0, -1, 0});
+         return hit && hit->collider->gameObject() == box;
+       }},
       {"collider on a layer that does not exist", "SetLayer: no layer 32",
        [] {
-         PhysicsWorld world;
-         ColliderId id = world.CreateBox({1, 1, 1});
-         world.SetLayer(id, 3);
-         world.SetLayer(id, 32);
-         return world.GetLayer(id) == 3;
+         auto world = PhysicsWorld::CreateBullet();
+         ColliderId id = world->CreateBox({1, 1, 1});
+         world->SetLayer(id, 3);
+         world->SetLayer(id, 32);
+         return world->GetLayer(id) == 3;
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine.reset();  // each case in a world of its own
     engine = std::make_unique<Engine>();
+    Physics::Install(PhysicsWorld::CreateBullet());
     test::RecordAsserts asserts;
     EXPECT_TRUE(c.misuse()) << "the fallback did not hold";
 #ifdef NDEBUG
@@ -213,6 +223,7 @@ TEST_F(Asserts, ImmediateDestructionDuringAWalkAssertsAndWaitsForTheEndOfTheFram
     SCOPED_TRACE(c.name);
     engine.reset();
     engine = std::make_unique<Engine>();
+    Physics::Install(PhysicsWorld::CreateBullet());
     test::RecordAsserts asserts;
     Ref<GameObject> victim = GameObject::Create("Victim")->ref();
     GameObject* holder = GameObject::Create("Holder");
