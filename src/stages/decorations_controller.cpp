@@ -1,0 +1,30 @@
+#include "stages/decorations_controller.h"
+
+#include "platform/core/log.h"
+#include "stages/decoration.h"
+
+namespace sw {
+
+const GeneralDecorationInfo* DecorationsController::GetGeneralInfoById(std::string_view id) const {
+  for (const GeneralDecorationInfo& info : _decorationInfos)
+    if (info._id == id) return &info;
+  return nullptr;
+}
+
+Decoration* DecorationsController::CreateDecorationById(std::string_view id) const {
+  const GeneralDecorationInfo* info = GetGeneralInfoById(id);
+  if (!info || !info->_decorationTemplate) {
+    Log::Error("Decorations: no decoration kind with id \"{}\"", id);
+    return nullptr;
+  }
+  GameObject* go = Instantiate(info->_decorationTemplate);
+  Decoration* decoration = go ? go->GetComponent<Decoration>() : nullptr;
+  if (!decoration) {
+    Log::Error("Decorations: the template of \"{}\" carries no decoration", id);
+    if (go) Destroy(go);
+    return nullptr;
+  }
+  return decoration;
+}
+
+}  // namespace sw
