@@ -89,6 +89,7 @@ GameSession::GameSession(const SessionOptions& options) {
   Screen::SetSize(display_->Width(), display_->Height());
   engine_->hooks().input = [] { EventSystem::ProcessQueued(); };
   engine_->hooks().render = [this] { Render(); };
+  SceneRenderer::SetDevice(&display_->Device());
   RegisterGameScenes();
   SceneManager::LoadSceneAsync(CONSENT_SCENE, LoadSceneMode::Single);
 }

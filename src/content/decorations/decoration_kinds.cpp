@@ -11,6 +11,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
+#include <unordered_map>
 
 namespace sw {
 
@@ -64,18 +65,18 @@ Matrix4x4 Facing(const Vector3& p, const Vector3& n, float degreesAboutN = 0) {
 /// Builds parts of one kind: each with its own material, most with an outline.
 class KindBuilder {
  public:
-  explicit KindBuilder(std::string id) { kind_.id = std::move(id); }
+  explicit KindBuilder(std::string id) : id_(std::move(id)) {}
 
   void Add(const char* name, const MeshBuilder& shape, const Color& color, bool outlined = true, float crease = 55.0f) {
     DecorationPart part;
     part.name = name;
-    part.mesh = shape.Build(kind_.id + "/" + name, crease);
+    part.mesh = shape.Build(id_ + "/" + name, crease);
     part.material = Body(color, name);
     if (outlined) {
       part.outline = OutlineHull(*part.mesh, OUTLINE_WIDTH);
       part.outlineMaterial = OutlineMaterial(color);
     }
-    kind_.parts.push_back(std::move(part));
+    model_.parts.push_back(std::move(part));
   }
   /// A small white highlight that stands in for the specular glint of a glossy surface.
   void Glint(const Vector3& at, const Vector2& size, float degrees) {
@@ -83,14 +84,15 @@ class KindBuilder {
     g.Append(Ellipsoid({size.x, size.y, 0.25f * std::min(size.x, size.y)}, 14, 6), At(at, degrees));
     DecorationPart part;
     part.name = "Glint";
-    part.mesh = g.Build(kind_.id + "/Glint");
+    part.mesh = g.Build(id_ + "/Glint");
     part.material = Flat(GLINT, "Glint");
-    kind_.parts.push_back(std::move(part));
+    model_.parts.push_back(std::move(part));
   }
-  DecorationKind Done() { return std::move(kind_); }
+  DecorationModel Done() { return std::move(model_); }
 
  private:
-  DecorationKind kind_;
+  std::string id_;
+  DecorationModel model_;
 };
 
 std::vector<Vector2> Mirrored(std::span<const Vector2> outline) {
@@ -113,13 +115,6 @@ std::vector<Vector2> Transformed(std::span<const Vector2> pts, float degrees, co
   return out;
 }
 
-MeshBuilder Puffy(std::span<const Vector2> outline, const Vector2& centre, float front, float back,
-                  float fullness = 0.6f, int rings = 7) {
-  auto f = DomeProfile(front, rings, fullness);
-  auto b = DomeProfile(-back, 3, 1.0f);
-  return Pillow(outline, centre, f, b);
-}
-
 /// A tube along a quadratic curve from a over c to b.
 MeshBuilder Curve(const Vector3& a, const Vector3& c, const Vector3& b, float r0, float r1, int steps = 10,
                   float flatten = 1.0f) {
@@ -136,23 +131,29 @@ MeshBuilder Curve(const Vector3& a, const Vector3& c, const Vector3& b, float r0
 // ---------------------------------------------------------------------------------------------
 // The kinds
 
-DecorationKind Bow() {
+DecorationModel Bow() {
   KindBuilder k("bow");
   const Color ribbon = Color::Hex(0xFF4F8B);
-  const std::vector<Vector2> lobeCorners = {{0.012f, 0.0f}, {0.128f, 0.078f}, {0.134f, -0.064f}};
-  const auto lobe = RoundedPolygon(lobeCorners, 0.034f, 7);
-  const Vector2 lobeCentre = Centroid(lobeCorners) + Vector2(0.01f, 0);
-  const auto lobeLeft = Mirrored(lobe);
+  // Each loop fans out from a narrow pinch at the knot to a wide, softly squared end.
+  const std::vector<Vector2> lobeCorners = {{0.016f, -0.014f}, {0.138f, -0.074f}, {0.146f, 0.064f}, {0.016f, 0.014f}};
+  const std::vector<float> lobeRounding = {0.006f, 0.03f, 0.03f, 0.006f};
+  const auto lobe = RoundedPolygon(lobeCorners, lobeRounding, 7);
+  const Vector2 lobeCentre = Centroid(lobeCorners) + Vector2(0.02f, 0);
   MeshBuilder lobes;
-  lobes.Append(Puffy(lobe, lobeCentre, 0.05f, 0.012f, 0.55f));
-  lobes.Append(Puffy(lobeLeft, {-lobeCentre.x, lobeCentre.y}, 0.05f, 0.012f, 0.55f));
+  lobes.Append(Inflate(lobe, lobeCentre, 0.05f, 0.012f));
+  lobes.Append(Inflate(Mirrored(lobe), {-lobeCentre.x, lobeCentre.y}, 0.05f, 0.012f));
   k.Add("Loops", lobes, ribbon);
+  // The shaded insides of the loops, where the ribbon turns back to the knot.
+  MeshBuilder folds;
+  for (float side : {-1.0f, 1.0f})
+    folds.Append(Ellipsoid({0.03f, 0.026f, 0.012f}, 16, 8), At({side * 0.05f, 0.0f, 0.038f}, side * -8.0f));
+  k.Add("Folds", folds, Palette::Mix(ribbon, Palette::TEXT_DARK, 0.28f), false);
 
   const std::vector<Vector2> tailCorners = {{0.0f, -0.004f}, {0.034f, -0.018f}, {0.092f, -0.128f}, {0.05f, -0.132f}};
   const auto tail = RoundedPolygon(tailCorners, 0.012f, 4);
   MeshBuilder tails;
-  tails.Append(Puffy(tail, Centroid(tailCorners), 0.022f, 0.01f, 0.7f, 4), At({0, 0, -0.004f}));
-  tails.Append(Puffy(Mirrored(tail), Centroid(Mirrored(tailCorners)), 0.022f, 0.01f, 0.7f, 4), At({0, 0, -0.004f}));
+  tails.Append(Inflate(tail, Centroid(tailCorners), 0.022f, 0.01f, 8), At({0, 0, -0.004f}));
+  tails.Append(Inflate(Mirrored(tail), Centroid(Mirrored(tailCorners)), 0.022f, 0.01f, 8), At({0, 0, -0.004f}));
   k.Add("Tails", tails, Palette::Mix(ribbon, Palette::TEXT_DARK, 0.12f));
 
   MeshBuilder knot;
@@ -162,7 +163,7 @@ DecorationKind Bow() {
   return k.Done();
 }
 
-DecorationKind Button() {
+DecorationModel Button() {
   KindBuilder k("button");
   const Color face = Color::Hex(0x22B8AB);
   // Bottom to top: flat back, round outer rim, dished middle.
@@ -186,15 +187,15 @@ DecorationKind Button() {
   return k.Done();
 }
 
-DecorationKind Heart() {
+DecorationModel Heart() {
   KindBuilder k("heart");
   const auto outline = HeartOutline(0.26f, 72);
-  k.Add("Heart", Puffy(outline, {0, 0.02f}, 0.07f, 0.018f, 0.5f), Color::Hex(0xF0304F));
+  k.Add("Heart", Inflate(outline, {0, 0.02f}, 0.07f, 0.018f), Color::Hex(0xF0304F));
   k.Glint({-0.062f, 0.045f, 0.058f}, {0.022f, 0.011f}, 38);
   return k.Done();
 }
 
-DecorationKind Star() {
+DecorationModel Star() {
   KindBuilder k("star");
   const auto outline = StarOutline(5, 0.145f, 0.064f, 0.022f, 3);
   // Carved: a short upright rim, then straight facets up to the centre.
@@ -204,7 +205,7 @@ DecorationKind Star() {
   return k.Done();
 }
 
-DecorationKind Flower() {
+DecorationModel Flower() {
   KindBuilder k("flower");
   MeshBuilder petals;
   for (int i = 0; i < 5; ++i) {
@@ -227,18 +228,12 @@ DecorationKind Flower() {
   return k.Done();
 }
 
-/// Height of a Puffy dome with this front height and fullness at a fraction of the way from
-/// centre to rim.
-float DomeHeightAt(float front, float fullness, float fraction) {
-  float c = std::pow(Mathf::Clamp01(fraction), 1.0f / fullness);
-  return front * std::sqrt(std::max(0.0f, 1.0f - c * c));
-}
-
-DecorationKind Leaf() {
+DecorationModel Leaf() {
   KindBuilder k("leaf");
-  const float length = 0.27f, width = 0.13f, front = 0.03f, fullness = 0.8f, tilt = -35.0f;
+  const float length = 0.27f, width = 0.13f, front = 0.03f, tilt = -35.0f;
   const auto outline = Transformed(LeafOutline(length, width, 18), tilt, {0, 0});
-  k.Add("Leaf", Puffy(outline, {0, 0}, front, 0.01f, fullness), Color::Hex(0x4DB848));
+  const MeshBuilder blade = Inflate(outline, {0, 0}, front, 0.01f);
+  k.Add("Leaf", blade, Color::Hex(0x4DB848));
 
   // The midrib runs along the leaf's axis on top of the dome.
   std::vector<Vector3> rib;
@@ -247,8 +242,8 @@ DecorationKind Leaf() {
   for (int i = 0; i <= 12; ++i) {
     float t = -0.46f + 0.86f * static_cast<float>(i) / 12.0f;
     float y = t * length;
-    float fraction = std::fabs(y) / (0.5f * length);
-    rib.push_back({-s * y, c * y, DomeHeightAt(front, fullness, fraction) + 0.001f});
+    const Vector2 q(-s * y, c * y);
+    rib.push_back({q.x, q.y, TopAt(blade, q) + 0.001f});
     radii.push_back(0.0055f * (1.0f - 0.75f * static_cast<float>(i) / 12.0f));
   }
   k.Add("Rib", Sweep(rib, radii, 10, 0.6f), Color::Hex(0x9BDB63), false);
@@ -258,7 +253,7 @@ DecorationKind Leaf() {
   return k.Done();
 }
 
-DecorationKind Ladybug() {
+DecorationModel Ladybug() {
   KindBuilder k("ladybug");
   const float a = 0.098f, b = 0.108f, height = 0.062f;
   std::vector<Vector2> profile = {{0, -0.006f}, {0.97f, -0.006f}};
@@ -305,7 +300,7 @@ DecorationKind Ladybug() {
   return k.Done();
 }
 
-DecorationKind Cherry() {
+DecorationModel Cherry() {
   KindBuilder k("cherry");
   const float r = 0.056f;
   const Vector3 left(-0.052f, -0.05f, 0.042f), right(0.05f, -0.068f, 0.042f);
@@ -322,7 +317,7 @@ DecorationKind Cherry() {
       Curve(right + Vector3(-0.004f, r * 0.8f, 0), right + Vector3(-0.02f, 0.1f, -0.01f), joint, 0.0065f, 0.0055f));
   k.Add("Stems", stems, Color::Hex(0x6E8B2F));
   const auto leaf = Transformed(LeafOutline(0.09f, 0.045f, 10), -62.0f, {0.05f, 0.118f});
-  MeshBuilder leafMesh = Puffy(leaf, {0.05f, 0.118f}, 0.014f, 0.006f, 0.8f, 4);
+  MeshBuilder leafMesh = Inflate(leaf, {0.05f, 0.118f}, 0.014f, 0.006f, 8);
   MeshBuilder leafPlaced;
   leafPlaced.Append(leafMesh, At({0, 0, 0.016f}));
   k.Add("Leaf", leafPlaced, Color::Hex(0x4DB848));
@@ -331,7 +326,7 @@ DecorationKind Cherry() {
   return k.Done();
 }
 
-DecorationKind Moon() {
+DecorationModel Moon() {
   KindBuilder k("moon");
   const float flatten = 0.6f, bend = 0.1f;
   std::vector<Vector3> arc;
@@ -340,7 +335,7 @@ DecorationKind Moon() {
   for (int i = 0; i <= STEPS; ++i) {
     float t = static_cast<float>(i) / STEPS;
     float ang = (70.0f + 220.0f * t) * Mathf::Deg2Rad;
-    float thick = 0.047f * std::pow(std::sin(Mathf::PI * t), 0.75f) + 0.004f;
+    float thick = 0.047f * std::pow(std::max(0.0f, std::sin(Mathf::PI * t)), 0.75f) + 0.004f;
     arc.push_back({0.025f + bend * std::cos(ang), bend * std::sin(ang), thick * flatten});
     radii.push_back(thick);
   }
@@ -349,16 +344,16 @@ DecorationKind Moon() {
   return k.Done();
 }
 
-DecorationKind Clover() {
+DecorationModel Clover() {
   KindBuilder k("clover");
-  const auto heart = HeartOutline(0.115f, 48);
+  const auto heart = HeartOutline(0.118f, 48);
   MeshBuilder leaves;
   for (int i = 0; i < 4; ++i) {
     float a = 45.0f + 90.0f * static_cast<float>(i);
-    // Each leaf is a heart with its point at the middle of the clover.
+    // Each leaf is a heart turned to point at the middle of the clover.
     Vector2 dir(std::cos(a * Mathf::Deg2Rad), std::sin(a * Mathf::Deg2Rad));
-    auto placed = Transformed(heart, a + 90.0f, dir * 0.052f);
-    leaves.Append(Puffy(placed, dir * 0.056f, 0.03f, 0.01f, 0.6f, 6), At({0, 0, 0.002f * static_cast<float>(i % 2)}));
+    auto placed = Transformed(heart, a - 90.0f, dir * 0.056f);
+    leaves.Append(Inflate(placed, dir * 0.064f, 0.03f, 0.01f, 10), At({0, 0, 0.002f * static_cast<float>(i % 2)}));
   }
   k.Add("Leaves", leaves, Color::Hex(0x33A852));
   k.Add("Stem", Curve({0.0f, 0.0f, 0.006f}, {0.03f, -0.07f, 0.004f}, {0.075f, -0.12f, 0.004f}, 0.008f, 0.0055f),
@@ -366,7 +361,7 @@ DecorationKind Clover() {
   return k.Done();
 }
 
-DecorationKind Strawberry() {
+DecorationModel Strawberry() {
   KindBuilder k("strawberry");
   const float squash = 0.62f;
   // The berry's outline from its tip up to the top, turned about its upright axis.
@@ -421,13 +416,13 @@ DecorationKind Strawberry() {
   return k.Done();
 }
 
-DecorationKind Gem() {
+DecorationModel Gem() {
   KindBuilder k("gem");
   // A round brilliant seen from above: an octagonal table, triangular crown facets down to a
   // sixteen-sided girdle, and a pavilion that points into the coil.
   MeshBuilder g;
   constexpr int GIRDLE = 16, TABLE = 8;
-  const float girdleR = 0.118f, tableR = 0.068f, tableZ = 0.056f, girdleTop = 0.022f, girdleBottom = 0.012f;
+  const float girdleR = 0.118f, tableR = 0.062f, tableZ = 0.07f, girdleTop = 0.02f, girdleBottom = 0.01f;
   const float culetZ = -0.012f;
   std::vector<std::uint32_t> table, top, bottom;
   const std::uint32_t centre = g.Vertex({0, 0, tableZ});
@@ -465,22 +460,33 @@ DecorationKind Gem() {
 namespace DecorationContent {
 
 const std::vector<DecorationKind>& Kinds() {
-  static const std::vector<DecorationKind> kinds = {Bow(),     Button(), Heart(), Star(),   Flower(),     Leaf(),
-                                                    Ladybug(), Cherry(), Moon(),  Clover(), Strawberry(), Gem()};
+  static const std::vector<DecorationKind> kinds = {
+      {"bow", &Bow},       {"button", &Button}, {"heart", &Heart},           {"star", &Star},
+      {"flower", &Flower}, {"leaf", &Leaf},     {"ladybug", &Ladybug},       {"cherry", &Cherry},
+      {"moon", &Moon},     {"clover", &Clover}, {"strawberry", &Strawberry}, {"gem", &Gem}};
   return kinds;
 }
 
+const DecorationModel& Model(const DecorationKind& kind) {
+  static std::unordered_map<std::string, DecorationModel> built;
+  auto it = built.find(kind.id);
+  if (it == built.end()) it = built.emplace(kind.id, kind.build()).first;
+  return it->second;
+}
+
 Prefab Template(const DecorationKind& kind) {
-  // The parts are shared, so the copy is cheap and the template never outlives its kind.
-  auto k = std::make_shared<const DecorationKind>(kind);
-  return Prefab{"Decoration_" + kind.id, [k](GameObject& root) {
+  return Prefab{"Decoration_" + kind.id, [kind](GameObject& root) {
+                  const DecorationModel& m = Model(kind);
                   const int layer = LayerMask::NameToLayer("Decoration");
                   root.SetLayer(layer);
-                  root.AddComponent<Decoration>()->_id = k->id;
-                  for (const DecorationPart& part : k->parts) {
+                  root.AddComponent<Decoration>()->_id = kind.id;
+                  GameObject* model = GameObject::Create("Model", root.transform());
+                  model->SetLayer(layer);
+                  model->transform()->SetLocalPosition({0, 0, STAND_OFF});
+                  for (const DecorationPart& part : m.parts) {
                     auto add = [&](const std::string& name, const std::shared_ptr<Mesh>& mesh,
                                    const std::shared_ptr<Material>& material) {
-                      GameObject* go = GameObject::Create(name, root.transform());
+                      GameObject* go = GameObject::Create(name, model->transform());
                       go->SetLayer(layer);
                       go->AddComponent<MeshFilter>()->sharedMesh = mesh;
                       go->AddComponent<MeshRenderer>()->sharedMaterial = material;

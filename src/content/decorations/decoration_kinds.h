@@ -21,9 +21,15 @@ struct DecorationPart {
   std::shared_ptr<Material> outlineMaterial;
 };
 
+struct DecorationModel {
+  std::vector<DecorationPart> parts;
+};
+
+/// A kind is named at once and modelled on first use: most runs (and most tests) never show
+/// most kinds, and building a model takes a while.
 struct DecorationKind {
   std::string id;
-  std::vector<DecorationPart> parts;
+  DecorationModel (*build)() = nullptr;
 };
 
 namespace DecorationContent {
@@ -32,10 +38,19 @@ namespace DecorationContent {
 /// the coil, small enough that a few fit side by side.
 inline constexpr float TYPICAL_SIZE = 0.27f;
 
-/// Every kind, in palette order; built once.
+/// How far a model stands in front of the point its decoration touches. The coil curves away
+/// under a decoration placed off its middle; standing a little proud keeps the side towards the
+/// middle from sinking into the thread. Seen from the front, as the camera sees it, the gap
+/// never shows.
+inline constexpr float STAND_OFF = 0.03f;
+
+/// Every kind, in palette order.
 const std::vector<DecorationKind>& Kinds();
-/// The template of one kind: a root carrying the Decoration, with one child per part (and one per
-/// outline), all on the "Decoration" layer.
+/// The kind's model, built the first time it is asked for and kept for the process.
+const DecorationModel& Model(const DecorationKind& kind);
+/// The template of one kind: a root carrying the Decoration, and under it a "Model" (STAND_OFF in
+/// front) with one child per part and one per outline, all on the "Decoration" layer. The model
+/// is built when the template is first instantiated.
 Prefab Template(const DecorationKind& kind);
 
 }  // namespace DecorationContent

@@ -2,10 +2,9 @@
 
 #include "platform/render/mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
-#include <tuple>
 #include <unordered_map>
 
 namespace sw::DecorationMesh {
@@ -100,31 +99,52 @@ std::shared_ptr<Mesh> MeshBuilder::Build(std::string name, float creaseDegrees) 
     kept.push_back(f);
   }
 
-  std::unordered_map<PositionKey, std::vector<std::uint32_t>, PositionKeyHash> facesAt;
-  for (std::uint32_t f = 0; f < kept.size(); ++f)
-    for (std::uint32_t v : kept[f].v) facesAt[KeyOf(positions_[v])].push_back(f);
+  // Vertices at one point form a group; each group lists the faces that touch it.
+  std::vector<std::uint32_t> groupOf(positions_.size());
+  std::size_t groups = 0;
+  {
+    std::unordered_map<PositionKey, std::uint32_t, PositionKeyHash> ids;
+    for (std::size_t v = 0; v < positions_.size(); ++v) {
+      auto [it, added] = ids.try_emplace(KeyOf(positions_[v]), static_cast<std::uint32_t>(groups));
+      if (added) ++groups;
+      groupOf[v] = it->second;
+    }
+  }
+  std::vector<std::uint32_t> first(groups + 1, 0), facesAt(kept.size() * 3);
+  for (const Face& f : kept)
+    for (std::uint32_t v : f.v) ++first[groupOf[v] + 1];
+  for (std::size_t g = 0; g < groups; ++g) first[g + 1] += first[g];
+  {
+    std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
+    for (std::uint32_t f = 0; f < kept.size(); ++f)
+      for (std::uint32_t v : kept[f].v) facesAt[fill[groupOf[v]]++] = f;
+  }
 
   const float cosCrease = std::cos(creaseDegrees * Mathf::Deg2Rad);
   std::vector<Vector3> positions, normals;
   std::vector<Vector2> uvs;
   std::vector<std::uint32_t> triangles;
-  // Corners with the same source vertex and (nearly) the same normal share one output vertex.
-  std::map<std::tuple<std::uint32_t, int, int, int>, std::uint32_t> shared;
+  triangles.reserve(kept.size() * 3);
+  // Corners of one source vertex with (nearly) the same normal share one output vertex.
+  std::vector<std::vector<std::uint32_t>> outputsOf(positions_.size());
   for (const Face& f : kept) {
     for (std::uint32_t v : f.v) {
       Vector3 n(0);
-      for (std::uint32_t other : facesAt[KeyOf(positions_[v])])
-        if (glm::dot(kept[other].unit, f.unit) >= cosCrease) n += kept[other].weighted;
+      const std::uint32_t g = groupOf[v];
+      for (std::uint32_t e = first[g]; e < first[g + 1]; ++e)
+        if (glm::dot(kept[facesAt[e]].unit, f.unit) >= cosCrease) n += kept[facesAt[e]].weighted;
       n = glm::normalize(n);
-      auto key = std::make_tuple(v, static_cast<int>(std::lround(n.x * 1000)),
-                                 static_cast<int>(std::lround(n.y * 1000)), static_cast<int>(std::lround(n.z * 1000)));
-      auto [it, added] = shared.try_emplace(key, static_cast<std::uint32_t>(positions.size()));
-      if (added) {
+      std::uint32_t out = UINT32_MAX;
+      for (std::uint32_t candidate : outputsOf[v])
+        if (glm::dot(normals[candidate], n) > 0.99995f) out = candidate;
+      if (out == UINT32_MAX) {
+        out = static_cast<std::uint32_t>(positions.size());
         positions.push_back(positions_[v]);
         normals.push_back(n);
         uvs.push_back(uv_[v]);
+        outputsOf[v].push_back(out);
       }
-      triangles.push_back(it->second);
+      triangles.push_back(out);
     }
   }
 
@@ -230,49 +250,270 @@ MeshBuilder Sweep(std::span<const Vector3> path, std::span<const float> radii, i
   return b;
 }
 
-MeshBuilder Pillow(std::span<const Vector2> outline, const Vector2& centre, std::span<const ProfilePoint> front,
-                   std::span<const ProfilePoint> back) {
+namespace {
+
+/// Whether quad a-b-c-d is better cut along a-c than along b-d: the shorter cut makes the
+/// fuller triangles, and keeps a mirrored outline's mesh mirrored.
+bool SplitAlongAC(const Vector2& a, const Vector2& b, const Vector2& c, const Vector2& d) {
+  return glm::dot(c - a, c - a) <= glm::dot(d - b, d - b) * (1.0f + 1e-4f);
+}
+
+/// The outline as seen from centre, counter-clockwise whatever its winding: where evenly spaced
+/// rays meet it, plus its sharp corners. Scaling the outline's own points would bunch rays where
+/// points crowd around a tip, and those rays make sliver triangles that light as a seam.
+std::vector<Vector2> RaysAround(std::span<const Vector2> outline, const Vector2& centre) {
+  constexpr int RAYS = 96;
+  constexpr float SHARP_TURN = 25.0f * Mathf::Deg2Rad;
+  std::vector<Vector2> ccw(outline.begin(), outline.end());
+  if (SignedArea(ccw) < 0) std::reverse(ccw.begin(), ccw.end());
+  const std::size_t n = ccw.size();
+  auto angleOf = [&](const Vector2& p) {
+    float a = std::atan2(p.y - centre.y, p.x - centre.x);
+    return a < 0 ? a + TAU : a;
+  };
+  struct Hit {
+    float angle;
+    Vector2 point;
+    bool sharp;
+  };
+  std::vector<Hit> hits;
+  for (std::size_t i = 0; i < n; ++i) {
+    Vector2 in = ccw[i] - ccw[(i + n - 1) % n], out = ccw[(i + 1) % n] - ccw[i];
+    float turn = std::acos(Mathf::Clamp(glm::dot(glm::normalize(in), glm::normalize(out)), -1.0f, 1.0f));
+    if (turn > SHARP_TURN) hits.push_back({angleOf(ccw[i]), ccw[i], true});
+  }
+  for (int r = 0; r < RAYS; ++r) {
+    const float a = TAU * static_cast<float>(r) / RAYS;
+    const Vector2 dir(std::cos(a), std::sin(a));
+    // The edge the ray leaves through (the outline is star-shaped about centre: there is one).
+    float best = INFINITY;
+    for (std::size_t i = 0; i < n; ++i) {
+      const Vector2 p = ccw[i] - centre, e = ccw[(i + 1) % n] - ccw[i];
+      const float denom = dir.x * e.y - dir.y * e.x;
+      if (std::fabs(denom) < 1e-12f) continue;
+      const float t = (p.x * e.y - p.y * e.x) / denom;      // along the ray
+      const float u = (p.x * dir.y - p.y * dir.x) / denom;  // along the edge
+      if (t > 0 && u >= -1e-5f && u <= 1 + 1e-5f) best = std::min(best, t);
+    }
+    if (std::isfinite(best)) hits.push_back({a, centre + dir * best, false});
+  }
+  std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) { return x.angle < y.angle; });
+  // A ray that lands next to a corner gives way to it.
+  constexpr float MERGE = 0.4f * Mathf::Deg2Rad * 360.0f / RAYS;
+  std::vector<Vector2> out;
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    const Hit& h = hits[i];
+    const Hit& next = hits[(i + 1) % hits.size()];
+    const Hit& prev = hits[(i + hits.size() - 1) % hits.size()];
+    auto near = [&](const Hit& o) {
+      float d = std::fabs(o.angle - h.angle);
+      return std::min(d, TAU - d) < MERGE;
+    };
+    if (!h.sharp && ((next.sharp && near(next)) || (prev.sharp && near(prev)))) continue;
+    out.push_back(h.point);
+  }
+  return out;
+}
+
+/// Rings of the outline scaled towards centre, joined into a closed solid: front rings run from
+/// the rim to the top, back rings from the rim to the bottom, each point's height from
+/// z(ring, point along the ring).
+template <class FrontZ, class BackZ>
+MeshBuilder RadialSolid(std::span<const Vector2> outline, const Vector2& centre, std::span<const float> frontScales,
+                        FrontZ frontZ, std::span<const float> backScales, BackZ backZ) {
   MeshBuilder b;
-  const std::size_t n = outline.size();
-  if (n < 3 || front.empty() || back.empty()) return b;
-  auto ring = [&](const ProfilePoint& p, float v) {
+  if (outline.size() < 3 || frontScales.empty() || backScales.empty()) return b;
+  const std::vector<Vector2> ccw = RaysAround(outline, centre);
+  const std::size_t n = ccw.size();
+  auto ring = [&](float scale, std::size_t k, auto z, float v) {
     std::vector<std::uint32_t> r;
     for (std::size_t i = 0; i < n; ++i) {
-      Vector2 q = centre + (outline[i] - centre) * p.scale;
-      r.push_back(b.Vertex({q.x, q.y, p.z}, {static_cast<float>(i) / static_cast<float>(n), v}));
+      Vector2 q = centre + (ccw[i] - centre) * scale;
+      r.push_back(b.Vertex({q.x, q.y, z(k, i)}, {static_cast<float>(i) / static_cast<float>(n), v}));
     }
     return r;
   };
   // The rim ring is shared by both sides.
-  const std::vector<std::uint32_t> rim = ring(front[0], 0.5f);
-  auto side = [&](std::span<const ProfilePoint> profile, bool up) {
+  const std::vector<std::uint32_t> rim = ring(frontScales[0], 0, frontZ, 0.5f);
+  auto side = [&](std::span<const float> scales, auto z, bool up) {
     std::vector<std::uint32_t> outer = rim;
-    for (std::size_t k = 1; k < profile.size(); ++k) {
-      float v = 0.5f + (up ? 0.5f : -0.5f) * static_cast<float>(k) / static_cast<float>(profile.size() - 1);
-      std::vector<std::uint32_t> inner = ring(profile[k], v);
+    for (std::size_t k = 1; k < scales.size(); ++k) {
+      float v = 0.5f + (up ? 0.5f : -0.5f) * static_cast<float>(k) / static_cast<float>(scales.size() - 1);
+      std::vector<std::uint32_t> inner = ring(scales[k], k, z, v);
       for (std::size_t i = 0; i < n; ++i) {
         std::size_t j = (i + 1) % n;
-        if (up)
-          b.Quad(outer[i], outer[j], inner[j], inner[i]);
-        else
-          b.Quad(outer[i], inner[i], inner[j], outer[j]);
+        const std::uint32_t q0 = outer[i], q1 = outer[j], q2 = inner[j], q3 = inner[i];
+        const auto& p = b.Positions();
+        const bool ac = SplitAlongAC(Vector2(p[q0]), Vector2(p[q1]), Vector2(p[q2]), Vector2(p[q3]));
+        // Front faces wind counter-clockwise seen from +z, back faces seen from -z.
+        if (up && ac) b.Quad(q0, q1, q2, q3);
+        if (up && !ac) b.Quad(q1, q2, q3, q0);
+        if (!up && ac) b.Quad(q0, q3, q2, q1);
+        if (!up && !ac) b.Quad(q1, q0, q3, q2);
       }
       outer = std::move(inner);
     }
   };
-  side(front, true);
-  side(back, false);
+  side(frontScales, frontZ, true);
+  side(backScales, backZ, false);
   return b;
 }
 
-std::vector<ProfilePoint> DomeProfile(float height, int rings, float exponent) {
-  std::vector<ProfilePoint> p;
-  for (int k = 0; k <= rings; ++k) {
-    float phi = 0.5f * Mathf::PI * static_cast<float>(k) / static_cast<float>(rings);
-    float c = std::max(0.0f, std::cos(phi));
-    p.push_back({k == rings ? 0.0f : std::pow(c, exponent), height * std::sin(phi)});
+/// Ring scales from the rim (1) to the centre (0), closer together near the rim where the
+/// surface turns fastest.
+std::vector<float> RimDenseScales(int rings) {
+  std::vector<float> s;
+  for (int k = 0; k <= rings; ++k)
+    s.push_back(k == rings ? 0.0f : std::cos(0.5f * Mathf::PI * static_cast<float>(k) / static_cast<float>(rings)));
+  return s;
+}
+
+}  // namespace
+
+MeshBuilder Pillow(std::span<const Vector2> outline, const Vector2& centre, std::span<const ProfilePoint> front,
+                   std::span<const ProfilePoint> back) {
+  std::vector<float> fs, bs;
+  for (const ProfilePoint& p : front) fs.push_back(p.scale);
+  for (const ProfilePoint& p : back) bs.push_back(p.scale);
+  return RadialSolid(
+      outline, centre, fs, [&](std::size_t k, std::size_t) { return front[k].z; }, bs,
+      [&](std::size_t k, std::size_t) { return back[k].z; });
+}
+
+namespace {
+
+/// Relaxation sweeps of the membrane, over-relaxed, at most: they stop once it has settled.
+constexpr int MEMBRANE_SWEEPS = 800;
+constexpr float OVER_RELAXATION = 1.85f;
+
+/// The height profile of an inflated outline, one value per ring point (ring 0 the rim), from
+/// 0 at the rim to 1 at the highest point: a membrane held at the rim and pushed up by an even
+/// pressure, solved on the rings' own triangles with the usual cotangent weights (so the skew of
+/// rays towards a tip does not bend it), its square root taken so the rim turns upright like a
+/// stuffed seam. Smooth everywhere, with no ridge where two edges are equally near.
+std::vector<std::vector<float>> MembraneHeights(std::span<const Vector2> ccw, const Vector2& centre,
+                                                std::span<const float> scales) {
+  const std::size_t n = ccw.size(), rings = scales.size();
+  // Nodes: ring k point i at k * n + i; a last ring of scale 0 is one node (the centre).
+  const bool pointTop = scales.back() == 0.0f;
+  const std::size_t nodes = pointTop ? (rings - 1) * n + 1 : rings * n;
+  auto node = [&](std::size_t k, std::size_t i) { return pointTop && k == rings - 1 ? (rings - 1) * n : k * n + i; };
+  std::vector<Vector2> xy(nodes);
+  for (std::size_t k = 0; k < rings; ++k)
+    for (std::size_t i = 0; i < n; ++i) xy[node(k, i)] = centre + (ccw[i] - centre) * scales[k];
+
+  std::vector<std::vector<std::pair<std::size_t, float>>> links(nodes);
+  std::vector<float> area(nodes, 0.0f);
+  auto addLink = [&](std::size_t a, std::size_t b, float w) {
+    for (auto& [other, weight] : links[a])
+      if (other == b) {
+        weight += w;
+        return;
+      }
+    links[a].push_back({b, w});
+  };
+  auto triangle = [&](std::size_t a, std::size_t b, std::size_t c) {
+    if (a == b || b == c || a == c) return;
+    const std::size_t v[3] = {a, b, c};
+    const float doubled =
+        std::fabs((xy[b].x - xy[a].x) * (xy[c].y - xy[a].y) - (xy[c].x - xy[a].x) * (xy[b].y - xy[a].y));
+    if (doubled < 1e-14f) return;
+    for (int corner = 0; corner < 3; ++corner) {
+      const std::size_t o = v[corner], p = v[(corner + 1) % 3], q = v[(corner + 2) % 3];
+      const Vector2 e1 = xy[p] - xy[o], e2 = xy[q] - xy[o];
+      // Obtuse corners would give negative weights; the relaxation needs them non-negative.
+      const float cot = std::max(0.0f, glm::dot(e1, e2) / doubled);
+      addLink(p, q, 0.5f * cot);
+      addLink(q, p, 0.5f * cot);
+      area[o] += doubled / 6.0f;
+    }
+  };
+  for (std::size_t k = 0; k + 1 < rings; ++k)
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t j = (i + 1) % n;
+      const std::size_t a = node(k, i), b = node(k, j), c = node(k + 1, j), d = node(k + 1, i);
+      if (SplitAlongAC(xy[a], xy[b], xy[c], xy[d])) {
+        triangle(a, b, c);
+        triangle(a, c, d);
+      } else {
+        triangle(a, b, d);
+        triangle(b, c, d);
+      }
+    }
+
+  // Flattened for the sweeps, which are most of the work.
+  std::vector<std::uint32_t> first(nodes + 1, 0);
+  std::vector<std::uint32_t> other;
+  std::vector<float> weight, inverseSum(nodes, 0.0f);
+  for (std::size_t v = 0; v < nodes; ++v) {
+    float wsum = 0;
+    for (const auto& [o, w] : links[v]) {
+      other.push_back(static_cast<std::uint32_t>(o));
+      weight.push_back(w);
+      wsum += w;
+    }
+    first[v + 1] = static_cast<std::uint32_t>(other.size());
+    inverseSum[v] = wsum > 0 ? 1.0f / wsum : 0.0f;
   }
-  return p;
+  std::vector<float> u(nodes, 0.0f);
+  for (int sweep = 0; sweep < MEMBRANE_SWEEPS; ++sweep) {
+    float largestStep = 0, largest = 1e-20f;
+    for (std::size_t v = n; v < nodes; ++v) {  // the rim (ring 0) stays at 0
+      if (inverseSum[v] == 0) continue;
+      float sum = area[v];
+      for (std::uint32_t e = first[v]; e < first[v + 1]; ++e) sum += weight[e] * u[other[e]];
+      const float step = OVER_RELAXATION * (sum * inverseSum[v] - u[v]);
+      u[v] += step;
+      largestStep = std::max(largestStep, std::fabs(step));
+      largest = std::max(largest, u[v]);
+    }
+    if (largestStep < 1e-5f * largest) break;
+  }
+  float highest = 1e-20f;
+  for (float v : u) highest = std::max(highest, v);
+  std::vector<std::vector<float>> heights(rings, std::vector<float>(n));
+  for (std::size_t k = 0; k < rings; ++k)
+    for (std::size_t i = 0; i < n; ++i) heights[k][i] = std::sqrt(std::max(0.0f, u[node(k, i)] / highest));
+  return heights;
+}
+
+}  // namespace
+
+MeshBuilder Inflate(std::span<const Vector2> outline, const Vector2& centre, float height, float back, int rings) {
+  const std::vector<float> scales = RimDenseScales(rings);
+  const std::vector<Vector2> ccw = RaysAround(outline, centre);
+  const auto heights = MembraneHeights(ccw, centre, scales);
+  // RaysAround gives back the same points for an outline it has already walked.
+  return RadialSolid(
+      ccw, centre, scales, [&](std::size_t k, std::size_t i) { return height * heights[k][i]; }, scales,
+      [&](std::size_t k, std::size_t i) { return -back * heights[k][i]; });
+}
+
+float TopAt(const MeshBuilder& shape, const Vector2& q) {
+  const auto& p = shape.Positions();
+  const auto& t = shape.Triangles();
+  float top = 0;
+  for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+    const Vector3 &a = p[t[i]], &b = p[t[i + 1]], &c = p[t[i + 2]];
+    const float det = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+    if (std::fabs(det) < 1e-14f) continue;
+    const float wa = ((b.y - c.y) * (q.x - c.x) + (c.x - b.x) * (q.y - c.y)) / det;
+    const float wb = ((c.y - a.y) * (q.x - c.x) + (a.x - c.x) * (q.y - c.y)) / det;
+    const float wc = 1 - wa - wb;
+    if (wa < -1e-5f || wb < -1e-5f || wc < -1e-5f) continue;
+    top = std::max(top, wa * a.z + wb * b.z + wc * c.z);
+  }
+  return top;
+}
+
+float SignedArea(std::span<const Vector2> outline) {
+  float twice = 0;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const Vector2& a = outline[i];
+    const Vector2& b = outline[(i + 1) % outline.size()];
+    twice += a.x * b.y - b.x * a.y;
+  }
+  return 0.5f * twice;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -358,16 +599,21 @@ std::vector<Vector2> RoundedPolygon(std::span<const Vector2> corners, float radi
   return RoundCorners(corners, r, pointsPerCorner);
 }
 
+std::vector<Vector2> RoundedPolygon(std::span<const Vector2> corners, std::span<const float> radii,
+                                    int pointsPerCorner) {
+  return RoundCorners(corners, radii, pointsPerCorner);
+}
+
 std::vector<Vector2> LeafOutline(float length, float width, int pointsPerSide) {
   std::vector<Vector2> out;
   // Up the right side, then down the left; a sine gives round flanks and pointed ends.
   for (int k = 0; k < pointsPerSide; ++k) {
     float s = static_cast<float>(k) / static_cast<float>(pointsPerSide);
-    out.push_back({0.5f * width * std::pow(std::sin(Mathf::PI * s), 0.8f), length * (s - 0.5f)});
+    out.push_back({0.5f * width * std::pow(std::max(0.0f, std::sin(Mathf::PI * s)), 0.8f), length * (s - 0.5f)});
   }
   for (int k = 0; k < pointsPerSide; ++k) {
     float s = 1.0f - static_cast<float>(k) / static_cast<float>(pointsPerSide);
-    out.push_back({-0.5f * width * std::pow(std::sin(Mathf::PI * s), 0.8f), length * (s - 0.5f)});
+    out.push_back({-0.5f * width * std::pow(std::max(0.0f, std::sin(Mathf::PI * s)), 0.8f), length * (s - 0.5f)});
   }
   return out;
 }

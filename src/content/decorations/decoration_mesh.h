@@ -57,13 +57,22 @@ MeshBuilder Ellipsoid(const Vector3& radii, int segments = 24, int rings = 12);
 MeshBuilder Sweep(std::span<const Vector3> path, std::span<const float> radii, int sides = 14, float flatten = 1.0f,
                   const Vector3& across = {0, 0, 1});
 
-/// A solid puffed up from an outline in the XY plane (counter-clockwise, star-shaped about
-/// centre): every ring is the outline scaled towards centre. front runs from the rim to the top
-/// (z > 0), back from the rim to the bottom (z < 0); both start at scale 1.
+/// A solid puffed up from an outline in the XY plane (either winding, star-shaped about centre): every ring is the
+/// outline scaled towards centre. front runs from the rim to the top (z > 0), back from the rim to the bottom (z < 0);
+/// both start at scale 1.
 MeshBuilder Pillow(std::span<const Vector2> outline, const Vector2& centre, std::span<const ProfilePoint> front,
                    std::span<const ProfilePoint> back);
-/// A rounded dome profile: rings rings up to height; exponents below 1 give a fuller top.
-std::vector<ProfilePoint> DomeProfile(float height, int rings, float exponent = 1.0f);
+/// A soft solid blown up from an outline like a stuffed toy (either winding, star-shaped about
+/// centre): smooth all over, whatever notches and points the outline has, with the rim turning
+/// upright; the highest point stands height above the rim, the back mirrors the front back deep.
+/// rings: rings from the rim to the centre, closer together near the rim.
+MeshBuilder Inflate(std::span<const Vector2> outline, const Vector2& centre, float height, float back, int rings = 12);
+/// The highest point of shape above q (in the XY plane), or 0 where it has none: for parts laid
+/// on top of another.
+float TopAt(const MeshBuilder& shape, const Vector2& q);
+
+/// Positive for a counter-clockwise outline.
+float SignedArea(std::span<const Vector2> outline);
 
 // Outlines, counter-clockwise.
 std::vector<Vector2> CircleOutline(float radius, int points);
@@ -72,8 +81,11 @@ std::vector<Vector2> HeartOutline(float width, int points);
 /// A star with rounded tips.
 std::vector<Vector2> StarOutline(int tips, float outerRadius, float innerRadius, float tipRounding,
                                  int pointsPerTip = 4);
-/// A convex polygon with its corners rounded by radius.
+/// A convex polygon with its corners rounded by radius (never cutting more than most of an edge).
 std::vector<Vector2> RoundedPolygon(std::span<const Vector2> corners, float radius, int pointsPerCorner = 6);
+/// The same with a radius per corner.
+std::vector<Vector2> RoundedPolygon(std::span<const Vector2> corners, std::span<const float> radii,
+                                    int pointsPerCorner = 6);
 /// A leaf: two arcs meeting in points at (0, -length / 2) and (0, length / 2).
 std::vector<Vector2> LeafOutline(float length, float width, int pointsPerSide);
 

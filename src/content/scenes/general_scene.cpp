@@ -1,5 +1,6 @@
-// "General": lives for the whole run. The application flow, the level catalogue, and the UI with
-// every screen and the transition cover.
+// "General": lives for the whole run. The application flow, the level catalogue, the decoration
+// catalogue, and the UI with every screen and the transition cover.
+#include "content/decorations/decoration_catalogue.h"
 #include "content/levels/level_templates.h"
 #include "content/scenes/scenes.h"
 #include "content/ui/screens.h"
@@ -16,6 +17,7 @@ void BuildGeneralScene() {
 
   auto* levels = GameObject::Create("LevelsManager")->AddComponent<LevelsManager>();
   levels->_levels = LevelTemplates();
+  DecorationContent::BuildDecorationCatalogue();
 
   GameObject* canvasObj = GameObject::CreateWith<RectTransform>("Canvas");
   canvasObj->AddComponent<Canvas>();

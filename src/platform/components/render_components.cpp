@@ -24,6 +24,7 @@ struct RenderModule {
   // Kept between frames so sorting a camera's draws allocates nothing.
   std::vector<DrawItem> opaque, transparent;
   std::vector<Camera*> sortedCameras;
+  GraphicsDevice* device = nullptr;
 };
 RenderModule& Module() { return Engine::Current().Module<RenderModule>(); }
 template <class T>
@@ -179,6 +180,9 @@ const std::vector<Billboard>& ParticleSystem::Billboards() {
 // Drawing
 
 std::vector<Renderer*> SceneRenderer::ActiveRenderers() { return Module().renderers; }
+
+void SceneRenderer::SetDevice(GraphicsDevice* device) { Module().device = device; }
+GraphicsDevice* SceneRenderer::Device() { return Module().device; }
 
 MeshFilter* MeshRenderer::filter() {
   if (!filter_)

@@ -120,6 +120,10 @@ class SceneRenderer {
   /// Whether a box in world space (centre and half size) can be seen through viewProj.
   static bool InView(const Matrix4x4& viewProj, const Vector3& center, const Vector3& extents);
   static std::vector<Renderer*> ActiveRenderers();
+  /// The device this run's frames are drawn with, set by whoever owns the display (null until
+  /// then): for content that renders off-screen outside the frame's render stage, such as icons.
+  static void SetDevice(GraphicsDevice* device);
+  static GraphicsDevice* Device();
 };
 
 }  // namespace sw
