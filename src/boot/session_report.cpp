@@ -1,6 +1,7 @@
 #include "boot/session_report.h"
 
 #include "boot/pref_table.h"
+#include "boot/report_decorations.h"
 #include "coil/coil.h"
 #include "coil/coil_rotation.h"
 #include "coil/deform_element.h"
@@ -116,6 +117,7 @@ json BuildSessionReport() {
   r["level"] = LevelReport();
   r["coil"] = CoilReport();
   r["thread"] = ThreadReport();
+  r["catalogue"] = CatalogueReport();
   return r;
 }
 

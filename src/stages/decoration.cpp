@@ -2,6 +2,7 @@
 
 #include "coil/coil.h"
 #include "core/game_controller.h"
+#include "platform/components/camera.h"
 #include "platform/components/collider.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
@@ -32,6 +33,12 @@ Vector3 Decoration::FINGER_OFFSET() {
   auto& cache = Engine::Current().Module<FingerOffsetCache>("decoration.fingerOffset");
   if (!cache.offset) cache.offset = FingerOffsetFor(Screen::height());
   return *cache.offset;
+}
+
+Vector3 Decoration::PositionUnderFinger(const Camera& camera, const Vector2& pointer, float coilZ) {
+  // The depth is measured along the camera's view, which looks down -z at the coil.
+  const float depth = camera.transform()->position().z - coilZ;
+  return camera.ScreenToWorldPoint(Vector3(pointer, depth) + FINGER_OFFSET());
 }
 
 void Decoration::OnEnable() {

@@ -6,6 +6,7 @@
 
 namespace sw {
 
+class Camera;
 class Collider;
 
 /// A small object that sits on a finished spool. The player takes it (out of the decal palette or
@@ -31,6 +32,10 @@ class Decoration : public Component {
   static Vector3 FINGER_OFFSET();
   /// The offset for a screen of that height: FINGER_LIFT pixels of a TARGET_RESOLUTION-high screen.
   static Vector3 FingerOffsetFor(int screenHeight);
+  /// Where a decoration held by a finger at pointer (screen pixels) goes: the world point the
+  /// camera sees at pointer + FINGER_OFFSET, at the depth of the coil (coilZ, world). The decal
+  /// palette and the decoration stage both move held decorations here, then call OnDragged.
+  static Vector3 PositionUnderFinger(const Camera& camera, const Vector2& pointer, float coilZ);
 
   // Authored in the template.
   /// The kind id; the catalogue entry of the kind carries the same id.

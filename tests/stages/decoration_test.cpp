@@ -164,12 +164,8 @@ TEST_F(DecorationTest, DraggedUnderTheFingerItSitsTheFingerOffsetAboveItOnTheSur
   auto* camera = camObj->AddComponent<Camera>();
   Decoration* d = MakeDecoration();
   d->OnTaken();
-  // Where the palette and the stage put a held decoration: the finger's point at the coil's depth,
-  // lifted by the finger offset.
   auto dragTo = [&](Vector2 finger) {
-    const float depth = camera->transform()->position().z - coil->transform()->position().z;
-    Vector3 screen = Vector3(finger, depth) + Decoration::FINGER_OFFSET();
-    d->transform()->SetPosition(camera->ScreenToWorldPoint(screen));
+    d->transform()->SetPosition(Decoration::PositionUnderFinger(*camera, finger, coil->transform()->position().z));
     d->OnDragged();
   };
   const Vector2 centre(540, 960);
@@ -243,4 +239,21 @@ TEST_F(DecorationTest, CanMoveIsTrueUntilSomeoneFixesIt) {
   EXPECT_FALSE(d->CanMove()) << "taking and placing leave it to the stage";
   d->SetCanMove(true);
   EXPECT_TRUE(d->CanMove());
+}
+
+TEST_F(DecorationTest, UnderTheFingerMeansTheFingerOffsetAboveItAtTheCoilsDepth) {
+  GameObject* camObj = GameObject::Create("Camera");
+  auto* camera = camObj->AddComponent<Camera>();
+  struct Case {
+    float cameraZ, coilZ;
+    Vector2 finger;
+  };
+  for (Case c : {Case{6, 0, {540, 960}}, Case{7.2f, -1.5f, {100, 300}}, Case{3, 1, {1000, 1800}}}) {
+    camObj->transform()->SetPosition({0.5f, 1.0f, c.cameraZ});
+    const Vector3 p = Decoration::PositionUnderFinger(*camera, c.finger, c.coilZ);
+    EXPECT_NEAR(p.z, c.coilZ, 1e-4f) << c.cameraZ;
+    const Vector3 s = camera->WorldToScreenPoint(p);
+    EXPECT_NEAR(s.x, c.finger.x, 0.05f) << c.cameraZ;
+    EXPECT_NEAR(s.y, c.finger.y + 187.5f, 0.05f) << c.cameraZ;
+  }
 }

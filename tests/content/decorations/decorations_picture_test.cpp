@@ -144,7 +144,9 @@ TEST_F(DecorationsPicture, EveryKindShowsInFrontOfAFinishedCoil) {
     Decoration* d = catalogue->CreateDecorationById(kinds[i]._id);
     ASSERT_NE(d, nullptr) << kinds[i]._id;
     d->OnTaken();
-    d->transform()->SetPosition({x, y, coilZ});
+    const Vector3 spot = camera->WorldToScreenPoint({x, y, coilZ});
+    const Vector2 finger = Vector2(spot) - Vector2(Decoration::FINGER_OFFSET());
+    d->transform()->SetPosition(Decoration::PositionUnderFinger(*camera, finger, coilZ));
     d->OnDragged();
     Frames(1);
     d->OnPlaced();
