@@ -30,7 +30,7 @@ Vector3 Decoration::FingerOffsetFor(int screenHeight) {
 Vector3 Decoration::FINGER_OFFSET() {
   // Once per run (the engine's life), like a static initialised on first use, without one test's
   // screen leaking into the next.
-  auto& cache = Engine::Current().Module<FingerOffsetCache>("decoration.fingerOffset");
+  auto& cache = Engine::Current().Module<FingerOffsetCache>();
   if (!cache.offset) cache.offset = FingerOffsetFor(Screen::height());
   return *cache.offset;
 }

@@ -1,5 +1,6 @@
 #include "stages/decorations_controller.h"
 
+#include "platform/core/assert.h"
 #include "platform/core/log.h"
 #include "stages/decoration.h"
 
@@ -19,8 +20,10 @@ Decoration* DecorationsController::CreateDecorationById(std::string_view id) con
   }
   GameObject* go = Instantiate(info->_decorationTemplate);
   Decoration* decoration = go ? go->GetComponent<Decoration>() : nullptr;
+  // An id can come from a file (a target, a stored spool): that is data, logged above. A template
+  // without a decoration is the catalogue's own mistake.
+  SW_ASSERT(decoration, "Decorations: the template of \"{}\" carries no decoration", id);
   if (!decoration) {
-    Log::Error("Decorations: the template of \"{}\" carries no decoration", id);
     if (go) Destroy(go);
     return nullptr;
   }

@@ -21,7 +21,8 @@ class DecorationsController : public SceneSingleton<DecorationsController> {
   /// The first entry with that id (a later duplicate is never used), or null.
   const GeneralDecorationInfo* GetGeneralInfoById(std::string_view id) const;
   /// A new decoration of that kind in the active scene, without a parent. An id the catalogue
-  /// lacks (or a template without a Decoration) logs an error and makes nothing.
+  /// lacks logs an error and makes nothing; a template without a Decoration asserts (and makes
+  /// nothing).
   Decoration* CreateDecorationById(std::string_view id) const;
 };
 

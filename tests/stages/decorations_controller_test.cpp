@@ -2,6 +2,7 @@
 
 #include "platform/storage/log_capture.h"
 #include "stages/decoration.h"
+#include "support/assert_capture.h"
 #include "support/engine_fixture.h"
 
 #include <gtest/gtest.h>
@@ -64,11 +65,11 @@ TEST_F(DecorationsControllerTest, AnUnknownIdMakesNothingAndSaysSo) {
   EXPECT_NE(log.Errors()[0].find("\"comet\""), std::string::npos) << log.Errors()[0];
 }
 
-TEST_F(DecorationsControllerTest, ATemplateWithoutADecorationIsReportedAndItsObjectDropped) {
-  test::LogCapture log;
+TEST_F(DecorationsControllerTest, ATemplateWithoutADecorationAssertsAndItsObjectIsDropped) {
+  test::RecordAsserts asserts;
   EXPECT_EQ(controller->CreateDecorationById("plain"), nullptr);
-  ASSERT_EQ(log.Errors().size(), 1u);
-  EXPECT_NE(log.Errors()[0].find("plain"), std::string::npos);
+  ASSERT_EQ(asserts.messages.size(), 1u);
+  EXPECT_NE(asserts.messages[0].find("plain"), std::string::npos);
   const std::size_t objects = engine->world().ObjectCount();
   Step();
   EXPECT_EQ(engine->world().ObjectCount(), objects - 1);

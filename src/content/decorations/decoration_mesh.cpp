@@ -1,5 +1,6 @@
 #include "content/decorations/decoration_mesh.h"
 
+#include "platform/core/assert.h"
 #include "platform/render/mesh.h"
 
 #include <algorithm>
@@ -196,6 +197,7 @@ MeshBuilder Sweep(std::span<const Vector3> path, std::span<const float> radii, i
                   const Vector3& across) {
   MeshBuilder b;
   const std::size_t n = path.size();
+  SW_ASSERT(n >= 2 && radii.size() == n, "Sweep: {} points and {} radii", n, radii.size());
   if (n < 2 || radii.size() != n) return b;
 
   // Frames carried along the path without twisting.

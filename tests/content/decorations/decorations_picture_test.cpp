@@ -17,6 +17,7 @@
 #include "platform/ui/ui_query.h"
 #include "stages/decoration.h"
 #include "stages/decorations_controller.h"
+#include "support/game_statics.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ constexpr float DT = 1.0f / 60.0f;
 
 class DecorationsPicture : public ::testing::Test {
  protected:
+  test::ScopedGameStatics statics;
   std::unique_ptr<GameSession> session;
 
   void Frames(int n) {
