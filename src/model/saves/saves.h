@@ -12,6 +12,7 @@
 #include "platform/storage/record_serializer.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace sw {
@@ -39,20 +40,30 @@ class Saves {
 
   /// Writes the record to "<data dir>/<name>.dat", or to "<resources dir>/<name>.bytes" for the
   /// authoring tools. Logs "Save: <path>". The old file is replaced atomically; errors (RecordError)
-  /// reach the caller with the old file intact.
+  /// reach the caller with the old file intact. A save file that Load could not read this run is
+  /// not replaced: the record lives only in the caller's memory until the next run reads it.
   template <class T>
   static void Save(std::string_view name, const T& data, bool fromResources = false) {
     RecordSerializer::WriteFile(SavePath(name, fromResources), data);
   }
 
   /// The record in "<data dir>/<name>.dat", or none when there is no such file. Logs
-  /// "Load: <path>" either way. A damaged file raises RecordError, a record of another type
-  /// InvalidCastError.
+  /// "Load: <path>" either way. A file that holds no record (DamagedRecordError) or a record of
+  /// another type (InvalidCastError) is moved aside to "<path>.damaged-<UTC time>" with one error
+  /// line before the error leaves, so a fresh record saved in its place destroys nothing. A file
+  /// that cannot be read at all (no permission, not a regular file, a link out of the data
+  /// folder) stays where it is, with one error line, and raises RecordError.
   template <class T>
   static std::optional<T> Load(std::string_view name) {
-    auto path = LoadPath(name);
-    if (!path) return std::nullopt;
-    return RecordSerializer::ReadFile<T>(*path);
+    auto bytes = LoadBytes(name);
+    if (!bytes) return std::nullopt;
+    try {
+      return RecordSerializer::Deserialize<T>(*bytes);
+    } catch (const InvalidCastError& e) {
+      throw InvalidCastError(SetAside(name, e.what()));
+    } catch (const DamagedRecordError& e) {
+      throw DamagedRecordError(SetAside(name, e.what()));
+    }
   }
 
   /// The record in the built-in resource name, or none when there is none. Logs nothing; errors
@@ -65,8 +76,8 @@ class Saves {
       return RecordSerializer::Deserialize<T>(*bytes);
     } catch (const InvalidCastError& e) {
       throw InvalidCastError(ResourceLabel(name) + ": " + e.what());
-    } catch (const RecordError& e) {
-      throw RecordError(ResourceLabel(name) + ": " + e.what());
+    } catch (const DamagedRecordError& e) {
+      throw DamagedRecordError(ResourceLabel(name) + ": " + e.what());
     }
   }
 
@@ -81,7 +92,10 @@ class Saves {
   /// The installed state with its values created.
   static State& Ready();
   static std::filesystem::path SavePath(std::string_view name, bool fromResources);
-  static std::optional<std::filesystem::path> LoadPath(std::string_view name);
+  /// Logs "Load: "; the file's bytes, none when there is no file.
+  static std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view name);
+  /// Moves a damaged save file aside with one error line; the error text for the caller.
+  static std::string SetAside(std::string_view name, const std::string& why);
   static std::optional<std::vector<std::uint8_t>> ReadResource(std::string_view name);
   static std::string ResourceLabel(std::string_view name);
 };

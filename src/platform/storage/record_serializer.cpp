@@ -2,13 +2,81 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sw {
 
 namespace {
 constexpr const char* TYPE_FIELD = "type";
 constexpr const char* DATA_FIELD = "data";
+
+// Walks the first CBOR item without building anything, with its own bounded stack, and says why
+// the item is beyond the record limits; empty when it is within them. Only the shape is looked
+// at: whatever else is wrong with the bytes is the decoder's to find.
+std::string CheckLimits(std::span<const std::uint8_t> bytes) {
+  constexpr std::uint64_t INDEFINITE = ~std::uint64_t{0};
+  // Items still expected by each open container, innermost last.
+  std::vector<std::uint64_t> open;
+  open.reserve(RecordSerializer::MAX_DEPTH);
+  std::size_t pos = 0;
+  std::size_t items = 0;
+  auto argument = [&](std::uint8_t info, std::uint64_t& value) {
+    if (info < 24) {
+      value = info;
+      return true;
+    }
+    if (info > 27) return false;
+    const std::size_t size = std::size_t{1} << (info - 24);
+    if (bytes.size() - pos < size) return false;
+    value = 0;
+    for (std::size_t i = 0; i < size; ++i) value = (value << 8) | bytes[pos++];
+    return true;
+  };
+  do {
+    if (pos >= bytes.size()) return {};  // cut short: the decoder reports it
+    const std::uint8_t initial = bytes[pos++];
+    const std::uint8_t major = initial >> 5;
+    const std::uint8_t info = initial & 0x1F;
+    if (initial == 0xFF) {
+      // The end of an indefinite container.
+      if (open.empty() || open.back() != INDEFINITE) return {};
+      open.pop_back();
+    } else {
+      if (++items > RecordSerializer::MAX_ITEMS)
+        return "more than " + std::to_string(RecordSerializer::MAX_ITEMS) + " items";
+      std::uint64_t value = INDEFINITE;
+      if (info != 31 && !argument(info, value)) return {};
+      const bool isString = major == 2 || major == 3;
+      std::uint64_t expected = 0;  // items inside this one
+      if (isString && value != INDEFINITE) {
+        if (value > bytes.size() - pos) return "a string runs past the end";
+        pos += static_cast<std::size_t>(value);
+      } else if (isString || ((major == 4 || major == 5) && value == INDEFINITE)) {
+        expected = INDEFINITE;  // chunks or items up to a break
+      } else if (major == 4 || major == 5) {
+        // Every item takes at least one byte, so a count beyond what is left cannot be real.
+        if (value > bytes.size() - pos || (major == 5 && value * 2 > bytes.size() - pos))
+          return "a container runs past the end";
+        expected = major == 5 ? value * 2 : value;
+      } else if (major == 6) {
+        expected = 1;  // a tag wraps one item
+      }
+      if (expected != 0) {
+        if (open.size() == RecordSerializer::MAX_DEPTH)
+          return "nested deeper than " + std::to_string(RecordSerializer::MAX_DEPTH) + " levels";
+        open.push_back(expected);
+        continue;
+      }
+    }
+    // One item is complete: count it against its container, and close the containers it fills.
+    while (!open.empty() && open.back() != INDEFINITE && --open.back() == 0) open.pop_back();
+  } while (!open.empty());
+  return {};
+}
 }  // namespace
 
 std::vector<std::uint8_t> RecordSerializer::SerializeJson(std::string_view type, nlohmann::json data) {
@@ -23,28 +91,48 @@ std::vector<std::uint8_t> RecordSerializer::SerializeJson(std::string_view type,
 }
 
 nlohmann::json RecordSerializer::DeserializeJson(std::span<const std::uint8_t> bytes, std::string_view type) {
+  if (bytes.size() > MAX_BYTES)
+    throw DamagedRecordError("Damaged record: larger than " + std::to_string(MAX_BYTES) + " bytes");
+  if (std::string beyond = CheckLimits(bytes); !beyond.empty()) throw DamagedRecordError("Damaged record: " + beyond);
   nlohmann::json wrapped;
   try {
     wrapped = nlohmann::json::from_cbor(bytes.begin(), bytes.end(), /*strict=*/false);
   } catch (const nlohmann::json::exception& e) {
-    throw RecordError("Damaged record: " + std::string(e.what()));
+    throw DamagedRecordError("Damaged record: " + std::string(e.what()));
   }
   if (!wrapped.is_object() || !wrapped.contains(TYPE_FIELD) || !wrapped.contains(DATA_FIELD) ||
       !wrapped[TYPE_FIELD].is_string())
-    throw RecordError("Damaged record: not a typed record");
+    throw DamagedRecordError("Damaged record: not a typed record");
   const auto& found = wrapped[TYPE_FIELD].get_ref<const std::string&>();
   if (found != type) throw InvalidCastError("Record is a " + found + ", not a " + std::string(type));
   return std::move(wrapped[DATA_FIELD]);
 }
 
 std::vector<std::uint8_t> RecordSerializer::ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) throw RecordError("Cannot open " + file.string() + ": " + std::strerror(errno));
-  const std::streamoff size = in.tellg();
-  if (size < 0) throw RecordError("Cannot read " + file.string());
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) throw RecordError("Cannot read " + file.string());
+  // Non-blocking only for the open: a pipe would otherwise wait for a writer before fstat could
+  // say what it is.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw RecordError("Cannot open " + file.string() + ": " + std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) throw RecordError("Cannot read " + file.string() + ": " + std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) throw RecordError("Cannot read " + file.string() + ": not a regular file");
+  if (static_cast<std::uint64_t>(info.st_size) > MAX_BYTES)
+    throw DamagedRecordError(file.string() + ": Damaged record: " + std::to_string(info.st_size) +
+                             " bytes, more than " + std::to_string(MAX_BYTES));
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw RecordError("Cannot read " + file.string() + ": " + std::strerror(errno));
+    if (n == 0) break;  // shrank since fstat: what is there is what there is
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
   return bytes;
 }
 

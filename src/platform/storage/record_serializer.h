@@ -48,6 +48,15 @@ struct RecordType {
 
 class RecordSerializer {
  public:
+  /// Bounds on what a record may be. The bytes come from outside (a damaged disk, a hand-edited
+  /// file), and the decoder recurses once per nesting level and allocates per item, so anything
+  /// beyond them is damage, refused before decoding. They leave room for far more than the game
+  /// stores: a collection of some thousands of spools is a few megabytes and under a million items,
+  /// and no record nests more than a handful of levels.
+  static constexpr std::size_t MAX_BYTES = std::size_t{32} << 20;
+  static constexpr std::size_t MAX_DEPTH = 64;
+  static constexpr std::size_t MAX_ITEMS = 4'000'000;
+
   template <class T>
   static std::vector<std::uint8_t> Serialize(const T& record) {
     nlohmann::json data;
@@ -59,14 +68,15 @@ class RecordSerializer {
     return SerializeJson(RecordType<T>::NAME, std::move(data));
   }
 
-  /// Throws InvalidCastError for a record of another type, RecordError for anything unreadable.
+  /// Throws InvalidCastError for a record of another type, DamagedRecordError for bytes that are no
+  /// record.
   template <class T>
   static T Deserialize(std::span<const std::uint8_t> bytes) {
     nlohmann::json data = DeserializeJson(bytes, RecordType<T>::NAME);
     try {
       return data.get<T>();
     } catch (const nlohmann::json::exception& e) {
-      throw RecordError("Damaged " + std::string(RecordType<T>::NAME) + " record: " + e.what());
+      throw DamagedRecordError("Damaged " + std::string(RecordType<T>::NAME) + " record: " + e.what());
     }
   }
 
@@ -84,8 +94,8 @@ class RecordSerializer {
       return Deserialize<T>(bytes);
     } catch (const InvalidCastError& e) {
       throw InvalidCastError(file.string() + ": " + e.what());
-    } catch (const RecordError& e) {
-      throw RecordError(file.string() + ": " + e.what());
+    } catch (const DamagedRecordError& e) {
+      throw DamagedRecordError(file.string() + ": " + e.what());
     }
   }
 
@@ -93,7 +103,8 @@ class RecordSerializer {
   /// Takes data by value: a collection's tree is large, and callers rarely need it afterwards.
   static std::vector<std::uint8_t> SerializeJson(std::string_view type, nlohmann::json data);
   static nlohmann::json DeserializeJson(std::span<const std::uint8_t> bytes, std::string_view type);
-  /// The whole file; RecordError when it cannot be read.
+  /// The whole file: RecordError when it cannot be read, or is not a regular file (a pipe or a
+  /// device would block or never end), DamagedRecordError when it is larger than MAX_BYTES.
   static std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file);
 };
 

@@ -4,6 +4,7 @@
 #include "model/saves/recording_preference_store.h"
 #include "platform/storage/file_bytes.h"
 #include "platform/storage/log_capture.h"
+#include "platform/storage/other_user.h"
 #include "platform/storage/temp_dir.h"
 
 #include <gmock/gmock.h>
@@ -12,6 +13,8 @@
 #include <functional>
 #include <limits>
 #include <variant>
+
+#include <sys/stat.h>
 
 using namespace sw;
 using ::testing::ElementsAre;
@@ -233,6 +236,7 @@ TEST_F(SavesTest, AFileOfTheWrongRecordTypeOrDamagedIsAnError) {
   Saves::Save("shop_items_storage", Ownership{{"brush_1"}});
   EXPECT_THROW(Saves::Load<Collection>("shop_items_storage"), InvalidCastError);
 
+  Saves::Save("shop_items_storage", Ownership{{"brush_1"}});
   auto bytes = test::ReadAll(DataFile("shop_items_storage"));
   bytes.resize(bytes.size() - 3);
   test::WriteAll(DataFile("shop_items_storage"), bytes);
@@ -241,8 +245,175 @@ TEST_F(SavesTest, AFileOfTheWrongRecordTypeOrDamagedIsAnError) {
     FAIL() << "no error";
   } catch (const InvalidCastError&) {
     FAIL() << "damage is not a cast";
-  } catch (const RecordError&) {
+  } catch (const DamagedRecordError&) {
   }
+}
+
+// Files named "<name>.dat.damaged-..." in the data folder.
+std::vector<std::filesystem::path> AsideFiles(const std::filesystem::path& dir, const std::string& name) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string().rfind(name + ".dat.damaged-", 0) == 0) found.push_back(e.path());
+  return found;
+}
+
+// Whatever a load gives up on is moved aside with its bytes intact before the error leaves, so
+// the fresh record that the caller saves next destroys nothing.
+TEST_F(SavesTest, AnUnusableSaveFileIsMovedAsideWithOneLineBeforeAFreshOneReplacesIt) {
+  struct Case {
+    const char* name;
+    std::function<std::vector<std::uint8_t>()> bytes;
+    bool isCast;
+  };
+  const Case cases[] = {
+      {"a record of another type", [] { return RecordSerializer::Serialize(Ownership{{"brush_1"}}); }, true},
+      {"cut short",
+       [] {
+         auto b = RecordSerializer::Serialize(MakeCollection(5));
+         b.resize(b.size() / 2);
+         return b;
+       },
+       false},
+      {"empty", [] { return std::vector<std::uint8_t>{}; }, false},
+      {"nested beyond the limits",
+       [] {
+         std::vector<std::uint8_t> b(100'000, 0x81);
+         b.push_back(0x00);
+         return b;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir fresh;
+    paths.SetDataDir(fresh / "data");
+    std::filesystem::create_directories(fresh / "data");
+    const auto file = fresh / "data" / "storage_save_name.dat";
+    const auto damaged = c.bytes();
+    test::WriteAll(file, damaged);
+
+    test::LogCapture log;
+    try {
+      Saves::Load<Collection>("storage_save_name");
+      ADD_FAILURE() << "no error";
+    } catch (const InvalidCastError&) {
+      EXPECT_TRUE(c.isCast);
+    } catch (const DamagedRecordError&) {
+      EXPECT_FALSE(c.isCast);
+    }
+    ASSERT_THAT(log.Errors(), SizeIs(1));
+    EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr(file.string()));
+    const auto aside = AsideFiles(fresh / "data", "storage_save_name");
+    ASSERT_THAT(aside, SizeIs(1));
+    EXPECT_EQ(test::ReadAll(aside[0]), damaged);
+    EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr(aside[0].string()));
+
+    Saves::Save("storage_save_name", MakeCollection(1));
+    EXPECT_EQ(Saves::Load<Collection>("storage_save_name"), MakeCollection(1));
+    EXPECT_EQ(test::ReadAll(aside[0]), damaged);
+  }
+}
+
+// A file that cannot be read is not damaged: it stays, nothing is saved over it this run, and the
+// next run, with the cause gone, reads it.
+TEST_F(SavesTest, ASaveFileThatCannotBeReadIsLeftAloneAndNotReplacedThisRun) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    // Makes the file unreadable; returns how to undo that, as the player or the system would.
+    std::function<std::function<void()>(const fs::path& file)> block;
+  };
+  const Case cases[] = {
+      {"a pipe in its place",
+       [](const fs::path& file) {
+         fs::rename(file, file.string() + ".real");
+         EXPECT_EQ(mkfifo(file.c_str(), 0644), 0);
+         return [file] {
+           fs::remove(file);
+           fs::rename(file.string() + ".real", file);
+         };
+       }},
+      {"a folder in its place",
+       [](const fs::path& file) {
+         fs::rename(file, file.string() + ".real");
+         fs::create_directory(file);
+         return [file] {
+           fs::remove(file);
+           fs::rename(file.string() + ".real", file);
+         };
+       }},
+      {"a link out of the data folder",
+       [](const fs::path& file) {
+         const fs::path outside = file.parent_path().parent_path() / "elsewhere.dat";
+         fs::rename(file, outside);
+         fs::create_symlink(outside, file);
+         return [file, outside] {
+           fs::remove(file);
+           fs::rename(outside, file);
+         };
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir fresh;
+    paths.SetDataDir(fresh / "data");
+    fs::create_directories(fresh / "data");
+    const auto file = fresh / "data" / "storage_save_name.dat";
+    Saves::Save("storage_save_name", MakeCollection(3));
+    const auto undo = c.block(file);
+
+    test::LogCapture log;
+    try {
+      Saves::Load<Collection>("storage_save_name");
+      ADD_FAILURE() << "no error";
+    } catch (const DamagedRecordError& e) {
+      ADD_FAILURE() << "reported as damage: " << e.what();
+    } catch (const RecordError&) {
+    }
+    ASSERT_THAT(log.Errors(), SizeIs(1));
+    EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr(file.string()));
+    EXPECT_THROW(Saves::Save("storage_save_name", MakeCollection(0)), RecordError);
+    EXPECT_THAT(AsideFiles(fresh / "data", "storage_save_name"), IsEmpty());
+
+    undo();
+    Saves::ResetForTests();
+    Saves::Install(store, paths);
+    EXPECT_EQ(Saves::Load<Collection>("storage_save_name"), MakeCollection(3));
+  }
+}
+
+TEST_F(SavesTest, ASaveFileOfAnotherUserIsLeftAloneAndNotReplaced) {
+  namespace fs = std::filesystem;
+  paths.SetDataDir(tmp / "data");
+  Saves::Save("storage_save_name", MakeCollection(3));
+  const auto file = DataFile("storage_save_name");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  if (geteuid() != 0) fs::permissions(file, fs::perms::none);
+
+  const int result = test::RunAsOtherUser(
+      [&] {
+        Saves::ResetForTests();
+        Saves::Install(store, paths);
+        test::LogCapture log;
+        try {
+          Saves::Load<Collection>("storage_save_name");
+          return 1;
+        } catch (const DamagedRecordError&) {
+          return 2;
+        } catch (const RecordError&) {
+        }
+        if (log.Errors().size() != 1) return 3;
+        try {
+          Saves::Save("storage_save_name", MakeCollection(0));
+          return 4;
+        } catch (const RecordError&) {
+        }
+        return AsideFiles(tmp / "data", "storage_save_name").empty() ? 0 : 5;
+      },
+      {tmp.Path(), tmp / "data"});
+  EXPECT_EQ(result, 0);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Saves::Load<Collection>("storage_save_name"), MakeCollection(3));
 }
 
 TEST_F(SavesTest, AShortRecordSavedOverALongOneLoadsAsTheShortOne) {

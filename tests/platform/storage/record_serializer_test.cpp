@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <map>
 
 #include <sys/resource.h>
@@ -116,6 +117,82 @@ INSTANTIATE_TEST_SUITE_P(Damage, RecordSerializerDamaged,
                                                        Cbor({{"type", "Sample"}, {"data", {{"level", "three"}}}})},
                                            DamagedCase{"BareArray", Cbor(nlohmann::json::array({1, 2, 3}))}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Outside bytes that would cost the loader its stack or its memory: refused before the decoder
+// builds anything. Each one is damage, not a cast.
+// {"type": "Sample", "data": ...} up to the data's first byte.
+std::vector<std::uint8_t> SampleHeader() {
+  return {0xA2, 0x64, 't', 'y', 'p', 'e', 0x66, 'S', 'a', 'm', 'p', 'l', 'e', 0x64, 'd', 'a', 't', 'a'};
+}
+
+std::vector<std::uint8_t> Nested(std::uint8_t opener, std::size_t levels, std::vector<std::uint8_t> tail) {
+  std::vector<std::uint8_t> bytes = SampleHeader();
+  for (std::size_t i = 0; i < levels; ++i) {
+    bytes.push_back(opener);
+    if (opener == 0xA1) bytes.push_back(0x60);  // a one-pair map: key "" then the next level
+  }
+  bytes.insert(bytes.end(), tail.begin(), tail.end());
+  return bytes;
+}
+
+std::vector<std::uint8_t> ManyItems(std::size_t count) {
+  // An array of count small integers, announced with a 4-byte length.
+  std::vector<std::uint8_t> bytes = SampleHeader();
+  bytes.push_back(0x9A);
+  for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(count >> shift));
+  bytes.insert(bytes.end(), count, std::uint8_t{0x01});
+  return bytes;
+}
+
+TEST(RecordSerializer, RecordsBeyondTheLimitsAreDamageNotACrash) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"deeply nested arrays", Nested(0x81, 200'000, {0x00})},
+      {"deeply nested maps", Nested(0xA1, 100'000, {0x00})},
+      {"nested indefinite arrays", Nested(0x9F, 200'000, {})},
+      {"nested just past the depth limit", Nested(0x81, RecordSerializer::MAX_DEPTH, {0x00})},
+      {"too many items", ManyItems(RecordSerializer::MAX_ITEMS + 1)},
+      {"a length past the end", {0xA2, 0x64, 't', 'y', 'p', 'e', 0x7B, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+  };
+  for (const Case& c : cases) {
+    try {
+      RecordSerializer::Deserialize<Sample>(c.bytes);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const InvalidCastError& e) {
+      ADD_FAILURE() << c.name << ": reported as a cast: " << e.what();
+    } catch (const RecordError& e) {
+      // Refused as bytes, before a record was built from them.
+      EXPECT_THAT(e.what(), HasSubstr("Damaged record")) << c.name;
+    }
+  }
+  // Just inside the limits still decodes (and then fails on its shape, which is a different error).
+  try {
+    RecordSerializer::Deserialize<Sample>(Nested(0x81, RecordSerializer::MAX_DEPTH - 2, {0x00}));
+    ADD_FAILURE() << "an array read as a Sample";
+  } catch (const RecordError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("Damaged Sample record")) << "decoded, then refused for its shape";
+  }
+}
+
+TEST(RecordSerializer, AFileLargerThanARecordMayBeIsDamageAndIsNotReadIn) {
+  test::TempDir dir;
+  {
+    std::ofstream out(dir / "huge.dat", std::ios::binary);
+    auto bytes = RecordSerializer::Serialize(MakeSample(1));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::filesystem::resize_file(dir / "huge.dat", RecordSerializer::MAX_BYTES + 1);
+  try {
+    RecordSerializer::ReadFile<Sample>(dir / "huge.dat");
+    FAIL() << "no error";
+  } catch (const RecordError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("Damaged"));
+    EXPECT_THAT(e.what(), HasSubstr("huge.dat"));
+  }
+}
 
 // An older writer overwrote files in place without truncating: a short record over a long one
 // left the long one's tail behind. Reading stops after the first item.
