@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 using namespace sw;
@@ -131,14 +133,14 @@ int main(int argc, char** argv) {
   }
   nlohmann::json steps = nlohmann::json::array();
   if (!script.empty()) {
-    std::ifstream in(script);
+    std::ifstream in(script, std::ios::binary);
     if (!in) {
       Log::Error("--script: cannot read {}", script);
       return 2;
     }
-    steps = nlohmann::json::parse(in, nullptr, false);
-    if (steps.is_discarded()) {
-      Log::Error("--script: {} is not JSON", script);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (ScriptResult parsed = ScriptRunner::Parse(text, steps); !parsed.ok) {
+      Log::Error("--script: {}: {}", script, parsed.error);
       return 2;
     }
   }

@@ -78,6 +78,13 @@ bool ScriptRunner::Step(const nlohmann::json& step, std::string& error) {
   return true;
 }
 
+ScriptResult ScriptRunner::Parse(std::string_view text, nlohmann::json& steps) {
+  steps = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (steps.is_discarded()) return {false, "not JSON"};
+  if (!steps.is_array()) return {false, "a script is a JSON array of steps"};
+  return {};
+}
+
 ScriptResult ScriptRunner::Run(const nlohmann::json& steps) {
   if (!steps.is_array()) return {false, "a script is a JSON array of steps"};
   for (std::size_t i = 0; i < steps.size(); ++i) {

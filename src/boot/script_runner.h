@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace sw {
 
@@ -20,6 +21,9 @@ class ScriptRunner {
   ScriptRunner(GameSession& session, float dt) : session_(session), dt_(dt) {}
   /// Runs every step; stops at the first bad step and says why.
   ScriptResult Run(const nlohmann::json& steps);
+  /// A script file's text as the JSON that Run takes, or why it is none. Touches nothing else, so
+  /// any bytes may be tried on it.
+  static ScriptResult Parse(std::string_view text, nlohmann::json& steps);
   /// Writes the report to a file, or to standard output for "-".
   static bool WriteReport(const nlohmann::json& report, const std::string& target);
 

@@ -100,3 +100,20 @@ TEST_F(Harness, ACommandLineWithOneBadPrefWritesNoneOfThem) {
   EXPECT_EQ(Saves::SoftCurrency().Value(), 0);
   EXPECT_FALSE(GameSession::ApplyPref("current_level_key", "three"));
 }
+
+TEST(HarnessScript, TheFileIsParsedBeforeAnythingRuns) {
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* error;
+  };
+  for (Case c : {Case{R"([{"frames": 1}, {"jump": 3}])", true, ""}, Case{"[]", true, ""},
+                 Case{R"({"frames": 1})", false, "array"}, Case{R"([{"frames": 1})", false, "not JSON"},
+                 Case{"", false, "not JSON"}, Case{"[1] trailing", false, "not JSON"}}) {
+    nlohmann::json steps;
+    const ScriptResult r = ScriptRunner::Parse(c.text, steps);
+    EXPECT_EQ(r.ok, c.ok) << c.text;
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << c.text << ": " << r.error;
+    if (r.ok) EXPECT_TRUE(steps.is_array());
+  }
+}

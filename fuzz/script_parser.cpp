@@ -1,0 +1,13 @@
+// Any bytes as a harness script file: the parser may refuse them, never crash or hang on them.
+#include "content/boot/script_runner.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  nlohmann::json steps;
+  const sw::ScriptResult result = sw::ScriptRunner::Parse({reinterpret_cast<const char*>(data), size}, steps);
+  if (result.ok != steps.is_array() || (!result.ok && result.error.empty())) std::abort();
+  return 0;
+}
