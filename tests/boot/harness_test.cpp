@@ -114,6 +114,8 @@ TEST(HarnessScript, TheFileIsParsedBeforeAnythingRuns) {
     const ScriptResult r = ScriptRunner::Parse(c.text, steps);
     EXPECT_EQ(r.ok, c.ok) << c.text;
     EXPECT_NE(r.error.find(c.error), std::string::npos) << c.text << ": " << r.error;
-    if (r.ok) EXPECT_TRUE(steps.is_array());
+    if (r.ok) {
+      EXPECT_TRUE(steps.is_array());
+    }
   }
 }

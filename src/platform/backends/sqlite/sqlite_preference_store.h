@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -16,9 +17,14 @@ class SqlitePreferenceStore final : public PreferenceStore {
  public:
   static constexpr std::string_view FILE_NAME = "prefs.sqlite";
 
-  /// Opens or creates the file. A file that cannot be read is renamed to
-  /// "<file>.damaged-<UTC time>" (with its -wal and -shm) and a fresh one is created; if even that
-  /// fails, the store keeps its entries in memory for this run. Either way one error line is logged.
+  /// Opens or creates the file. Only a file that is really damaged (not a database, corrupt, or
+  /// failing the integrity check after any journal was rolled back) is renamed to
+  /// "<file>.damaged-<UTC time>" (with its side files) and replaced by a fresh one. Any other
+  /// reason the file cannot be used (no permission, a full disk, a read-only folder, not a regular
+  /// file, a link out of its folder) leaves every file as it is and keeps entries in memory for
+  /// this run. A write-ahead log whose committed frames do not all validate is copied aside before
+  /// recovery drops them, and entries whose own check fails are copied aside and dropped. Each of
+  /// these is one error line.
   explicit SqlitePreferenceStore(std::filesystem::path file);
   ~SqlitePreferenceStore() override;
   SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
@@ -45,9 +51,18 @@ class SqlitePreferenceStore final : public PreferenceStore {
  private:
   enum class OpenResult { Ok, Damaged, Unavailable };
 
-  /// Looks at an existing file without changing it.
-  static OpenResult Check(const std::string& location, std::string& why);
+  /// Why the files on disk must not be opened at all, or empty.
+  std::string Refusal() const;
+  /// Keeps a copy of a write-ahead log that recovery would cut short, to be reported (or dropped
+  /// again) by ReleaseDamagedLog once the open has decided about the file.
+  void KeepDamagedLog();
+  void ReleaseDamagedLog(bool report);
   OpenResult Open(const std::string& location, std::string& why);
+  /// Copies aside and drops entries whose check fails; logs it.
+  OpenResult DropDamagedEntries(std::string& why);
+  /// Gives every entry of a file from before entries carried a check its check.
+  OpenResult AddEntryChecks(std::string& why);
+  void ReleaseKeptJournal(bool damaged, const std::filesystem::path& aside = {});
   void Close();
   std::optional<std::filesystem::path> SetAside(std::string& why);
   /// Steps the lookup statement for key; true when a row of the given type is current.
@@ -65,6 +80,11 @@ class SqlitePreferenceStore final : public PreferenceStore {
   sqlite3_stmt* _delete = nullptr;
   sqlite3_stmt* _deleteAll = nullptr;
   bool _persistent = false;
+  struct DamagedLog {
+    std::string why;
+    std::vector<std::filesystem::path> copies;
+    std::vector<std::string> failures;
+  } _damagedLog;
 };
 
 }  // namespace sw
