@@ -2,9 +2,9 @@
 #include "model/saves/custom_color.h"
 #include "model/saves/position.h"
 #include "model/saves/recording_preference_store.h"
+#include "platform/storage/child_process.h"
 #include "platform/storage/file_bytes.h"
 #include "platform/storage/log_capture.h"
-#include "platform/storage/other_user.h"
 #include "platform/storage/temp_dir.h"
 
 #include <gmock/gmock.h>

@@ -32,6 +32,7 @@ constexpr std::array<std::string_view, 3> SIDE_FILE_SUFFIXES = {"-wal", "-shm", 
 constexpr std::string_view KEPT_JOURNAL_SUFFIX = "-journal.kept";
 // The shared-memory index header, both copies and the checkpoint record's first word.
 constexpr std::size_t INDEX_BYTES = 136;
+constexpr std::uintmax_t MIN_PAGE_SIZE = 512;
 
 // Returns a statement to its unbound, unstepped state when the scope ends, so no read
 // transaction stays open between calls (an open one would stall WAL checkpoints).
@@ -153,6 +154,14 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file)
     : _file(std::move(file)), _absoluteFile(Absolute(_file)) {
   std::string why = Refusal();
   OpenResult result = OpenResult::Unavailable;
+  // Side files that the open creates and then cannot use are removed again: a failed open leaves
+  // the folder as it found it.
+  std::vector<std::filesystem::path> absent;
+  for (std::string_view suffix : SIDE_FILE_SUFFIXES) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(WithSuffix(_file, suffix), ec)))
+      absent.push_back(WithSuffix(_file, suffix));
+  }
   if (why.empty()) {
     result = Open(_file.string(), why);
     ReleaseDamagedLog(result == OpenResult::Ok);
@@ -188,6 +197,12 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file)
     }
   } else {
     ReleaseKeptJournal(false);
+    for (const auto& side : absent) {
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(std::filesystem::symlink_status(side, ec)) &&
+          std::filesystem::file_size(side, ec) == 0 && !ec)
+        std::filesystem::remove(side, ec);
+    }
     Log::Error("Cannot open preferences file {} ({}); left it as it is, and preferences last only for this run",
                _file.string(), why);
   }
@@ -273,10 +288,11 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::string&
   std::error_code ec;
   const bool existed = !inMemory && fs::exists(location, ec);
   if (existed) {
-    if (fs::file_size(location, ec) == 0 && !ec) {
-      // Never left by the store itself once it has started: its first transaction writes the
-      // header. A file cut to nothing still had entries in it.
-      why = "the file is empty";
+    // A database is whole pages of at least 512 bytes, and the store's first transaction writes
+    // the first one; the database itself would take a shorter file for a new, empty one. A file
+    // cut to less still had entries in it.
+    if (const auto size = fs::file_size(location, ec); !ec && size < MIN_PAGE_SIZE) {
+      why = size == 0 ? "the file is empty" : "the file is shorter than one page";
       return OpenResult::Damaged;
     }
     // Before the open below: recovery reads the log and the journal, and keeps neither.
