@@ -118,6 +118,8 @@ struct OutOfReach {
   bool fullDisk = false;
 };
 
+void PrintTo(const OutOfReach& c, std::ostream* os) { *os << c.name; }
+
 class HealthyStoreOutOfReach : public ::testing::TestWithParam<OutOfReach> {};
 
 // Exit codes of the child that meets the cause.
