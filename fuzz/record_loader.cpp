@@ -1,8 +1,8 @@
 // Any bytes through the record loader, as each record type the game stores: a save file is
 // whatever the disk hands back. Nothing may crash, hang or leak, and whatever loads must save
 // and load back as itself.
-#include "core/saves/custom_color.h"
-#include "core/saves/position.h"
+#include "model/saves/custom_color.h"
+#include "model/saves/position.h"
 #include "platform/storage/record_serializer.h"
 
 #include <cstdint>

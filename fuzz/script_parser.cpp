@@ -1,5 +1,5 @@
 // Any bytes as a harness script file: the parser may refuse them, never crash or hang on them.
-#include "content/boot/script_runner.h"
+#include "boot/script_runner.h"
 
 #include <cstdint>
 #include <cstdlib>
