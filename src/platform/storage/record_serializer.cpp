@@ -1,5 +1,6 @@
 #include "platform/storage/record_serializer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -16,8 +17,10 @@ constexpr const char* DATA_FIELD = "data";
 
 // Walks the first CBOR item without building anything, with its own bounded stack, and says why
 // the item is beyond the record limits; empty when it is within them. Only the shape is looked
-// at: whatever else is wrong with the bytes is the decoder's to find.
-std::string CheckLimits(std::span<const std::uint8_t> bytes) {
+// at: whatever else is wrong with the bytes is the decoder's to find. end is where the item ends,
+// or 0 when the walk could not tell.
+std::string CheckLimits(std::span<const std::uint8_t> bytes, std::size_t& end) {
+  end = 0;
   constexpr std::uint64_t INDEFINITE = ~std::uint64_t{0};
   // Items still expected by each open container, innermost last.
   std::vector<std::uint64_t> open;
@@ -75,7 +78,37 @@ std::string CheckLimits(std::span<const std::uint8_t> bytes) {
     // One item is complete: count it against its container, and close the containers it fills.
     while (!open.empty() && open.back() != INDEFINITE && --open.back() == 0) open.pop_back();
   } while (!open.empty());
+  end = pos;
   return {};
+}
+
+// After the record comes its check: the self-describing tag (which nothing else in a record
+// file uses, so a stale tail from an older in-place writer is never taken for one) and an
+// unsigned 64-bit FNV-1a hash of the record's bytes. A flipped bit inside a number leaves valid
+// CBOR behind; only the check notices it. Files from before the check read without one.
+constexpr std::uint8_t CHECK_PREFIX[] = {0xD9, 0xD9, 0xF7, 0x1B};
+constexpr std::size_t CHECK_SIZE = sizeof CHECK_PREFIX + 8;
+
+std::uint64_t Hash(std::span<const std::uint8_t> bytes) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (std::uint8_t b : bytes) h = (h ^ b) * 0x100000001b3ULL;
+  return h;
+}
+
+void AppendCheck(std::vector<std::uint8_t>& bytes) {
+  const std::uint64_t h = Hash(bytes);
+  bytes.insert(bytes.end(), std::begin(CHECK_PREFIX), std::end(CHECK_PREFIX));
+  for (int shift = 56; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(h >> shift));
+}
+
+// False when a check follows the record and does not match it.
+bool CheckHolds(std::span<const std::uint8_t> bytes, std::size_t end) {
+  if (end == 0 || bytes.size() - end < CHECK_SIZE) return true;
+  const std::uint8_t* check = bytes.data() + end;
+  if (!std::equal(std::begin(CHECK_PREFIX), std::end(CHECK_PREFIX), check)) return true;
+  std::uint64_t stored = 0;
+  for (std::size_t i = sizeof CHECK_PREFIX; i < CHECK_SIZE; ++i) stored = (stored << 8) | check[i];
+  return stored == Hash(bytes.first(end));
 }
 }  // namespace
 
@@ -83,17 +116,23 @@ std::vector<std::uint8_t> RecordSerializer::SerializeJson(std::string_view type,
   nlohmann::json wrapped = nlohmann::json::object();
   wrapped[TYPE_FIELD] = std::string(type);
   wrapped[DATA_FIELD] = std::move(data);
+  std::vector<std::uint8_t> bytes;
   try {
-    return nlohmann::json::to_cbor(wrapped);
+    bytes = nlohmann::json::to_cbor(wrapped);
   } catch (const nlohmann::json::exception& e) {
     throw RecordError("Cannot encode " + std::string(type) + ": " + e.what());
   }
+  AppendCheck(bytes);
+  return bytes;
 }
 
 nlohmann::json RecordSerializer::DeserializeJson(std::span<const std::uint8_t> bytes, std::string_view type) {
   if (bytes.size() > MAX_BYTES)
     throw DamagedRecordError("Damaged record: larger than " + std::to_string(MAX_BYTES) + " bytes");
-  if (std::string beyond = CheckLimits(bytes); !beyond.empty()) throw DamagedRecordError("Damaged record: " + beyond);
+  std::size_t end = 0;
+  if (std::string beyond = CheckLimits(bytes, end); !beyond.empty())
+    throw DamagedRecordError("Damaged record: " + beyond);
+  if (!CheckHolds(bytes, end)) throw DamagedRecordError("Damaged record: its check does not match");
   nlohmann::json wrapped;
   try {
     wrapped = nlohmann::json::from_cbor(bytes.begin(), bytes.end(), /*strict=*/false);

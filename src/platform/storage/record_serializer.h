@@ -1,5 +1,6 @@
 #pragma once
-// Records on disk: one CBOR item per file, the map {"type": <record type name>, "data": <record>}.
+// Records on disk: one CBOR item per file, the map {"type": <record type name>, "data": <record>},
+// followed by a check of its bytes (files without one, from before it, still read).
 // The name makes loading the wrong record an error rather than a plausible-looking value. A
 // record is any struct that lists its fields (record_fields.h) and has a static RECORD_TYPE name.
 //

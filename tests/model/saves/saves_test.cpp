@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <limits>
+#include <random>
 #include <variant>
 
 #include <sys/stat.h>
@@ -238,7 +240,7 @@ TEST_F(SavesTest, AFileOfTheWrongRecordTypeOrDamagedIsAnError) {
 
   Saves::Save("shop_items_storage", Ownership{{"brush_1"}});
   auto bytes = test::ReadAll(DataFile("shop_items_storage"));
-  bytes.resize(bytes.size() - 3);
+  bytes.resize(bytes.size() - 15);  // into the record, past its check
   test::WriteAll(DataFile("shop_items_storage"), bytes);
   try {
     Saves::Load<Ownership>("shop_items_storage");
@@ -312,6 +314,89 @@ TEST_F(SavesTest, AnUnusableSaveFileIsMovedAsideWithOneLineBeforeAFreshOneReplac
     EXPECT_EQ(Saves::Load<Collection>("storage_save_name"), MakeCollection(1));
     EXPECT_EQ(test::ReadAll(aside[0]), damaged);
   }
+}
+
+// The damage table for save files: whatever the damage, the load gives back the record that was
+// saved, or gives up on it with one line and the damaged bytes kept aside.
+TEST_F(SavesTest, ADamagedSaveFileNeverLoadsAsSomethingElse) {
+  const Collection saved = MakeCollection(12);
+  const auto pristine = RecordSerializer::Serialize(saved);
+  std::vector<std::pair<std::string, std::function<std::vector<std::uint8_t>(std::vector<std::uint8_t>)>>> damages = {
+      {"overwritten",
+       [](auto b) {
+         std::mt19937 r(1);
+         for (auto& x : b) x = static_cast<std::uint8_t>(r());
+         return b;
+       }},
+      {"cut to 0", [](auto) { return std::vector<std::uint8_t>{}; }},
+      {"cut to 1",
+       [](auto b) {
+         b.resize(1);
+         return b;
+       }},
+      {"cut in half",
+       [](auto b) {
+         b.resize(b.size() / 2);
+         return b;
+       }},
+      {"zero-filled",
+       [](auto b) {
+         std::fill(b.begin(), b.end(), 0);
+         return b;
+       }},
+  };
+  for (unsigned seed = 1; seed <= 16; ++seed) {
+    damages.emplace_back("flipped bits " + std::to_string(seed), [seed](auto b) {
+      std::mt19937 r(seed);
+      for (unsigned i = 0; i < (seed % 2 ? 1u : 8u); ++i) b[r() % b.size()] ^= std::uint8_t(1u << (r() % 8));
+      return b;
+    });
+    damages.emplace_back("burst " + std::to_string(seed), [seed](auto b) {
+      std::mt19937 r(seed + 50);
+      const std::size_t at = r() % b.size();
+      for (std::size_t i = at; i < b.size() && i < at + 24; ++i) b[i] = static_cast<std::uint8_t>(r());
+      return b;
+    });
+  }
+  int intact = 0, setAside = 0;
+  for (const auto& [name, damage] : damages) {
+    SCOPED_TRACE(name);
+    test::TempDir fresh;
+    paths.SetDataDir(fresh / "data");
+    std::filesystem::create_directories(fresh / "data");
+    const auto damaged = damage(pristine);
+    test::WriteAll(fresh / "data" / "storage_save_name.dat", damaged);
+    test::LogCapture log;
+    try {
+      const auto loaded = Saves::Load<Collection>("storage_save_name");
+      ASSERT_TRUE(loaded);
+      EXPECT_EQ(*loaded, saved) << "loaded as something else";
+      EXPECT_THAT(log.Errors(), IsEmpty());
+      ++intact;
+    } catch (const RecordError& e) {
+      ++setAside;
+      EXPECT_THAT(log.Errors(), SizeIs(1));
+      const auto aside = AsideFiles(fresh / "data", "storage_save_name");
+      ASSERT_THAT(aside, SizeIs(1)) << e.what();
+      EXPECT_EQ(test::ReadAll(aside[0]), damaged);
+    }
+  }
+  std::cout << "[ damage  ] " << intact << " save files read back intact, " << setAside << " set aside with a line\n";
+}
+
+// Files written before records carried their check still load, and a stale tail after a record
+// is still ignored.
+TEST_F(SavesTest, ASaveFileFromBeforeTheCheckStillLoads) {
+  const Collection saved = MakeCollection(3);
+  auto bytes = RecordSerializer::Serialize(saved);
+  bytes.resize(bytes.size() - 12);  // the record alone, as the older writer left it
+  std::filesystem::create_directories(tmp / "data");
+  test::WriteAll(DataFile("storage_save_name"), bytes);
+  EXPECT_EQ(Saves::Load<Collection>("storage_save_name"), saved);
+  auto tail = RecordSerializer::Serialize(MakeCollection(40));
+  bytes.insert(bytes.end(), tail.begin() + static_cast<std::ptrdiff_t>(bytes.size()), tail.end());
+  test::WriteAll(DataFile("storage_save_name"), bytes);
+  EXPECT_EQ(Saves::Load<Collection>("storage_save_name"), saved);
 }
 
 // A file that cannot be read is not damaged: it stays, nothing is saved over it this run, and the
