@@ -360,10 +360,18 @@ TEST(SqliteStoreLog, AWriteCutShortByAKillIsNotDamage) {
   auto headerOnly = bytes;
   headerOnly.resize(bytes.size() - 4096);
 
-  for (const auto& log : {bytes, headerOnly}) {
+  // And one whose page write stopped at a page boundary of the file.
+  auto pageCut = bytes;
+  pageCut.resize(bytes.size() - FRAME + 24 + (4096 - (bytes.size() - FRAME + 24) % 4096));
+
+  for (const auto& [log, withIndex] : {std::pair{bytes, true}, std::pair{headerOnly, true}, std::pair{pageCut, true},
+                                       std::pair{bytes, false}, std::pair{pageCut, false}}) {
+    // Without the index (before a new round's first commit reaches it) a cut-short last frame is
+    // still no damage.
     test::TempDir copy;
     for (const auto& e : fs::directory_iterator(dir.Path())) fs::copy(e.path(), copy / e.path().filename());
     test::WriteAll(copy / "prefs.sqlite-wal", log);
+    if (!withIndex) fs::remove(copy / "prefs.sqlite-shm");
     test::LogCapture lines;
     SqlitePreferenceStore store(StoreFile(copy.Path()));
     EXPECT_EQ(Read(store, Generation(2)), Generation(2));

@@ -101,7 +101,6 @@ WalVerdict CheckWal(std::span<const std::uint8_t> wal, std::span<const std::uint
 
   const std::size_t frameSize = FRAME_HEADER + pageSize;
   const std::size_t frames = (wal.size() - WAL_HEADER) / frameSize;
-  const std::size_t tail = (wal.size() - WAL_HEADER) % frameSize;
 
   // Walk the frames the way recovery does: each one's checksum runs on from the one before, and
   // the first that fails ends the log. A frame carrying other salts is left over from an earlier
@@ -109,15 +108,11 @@ WalVerdict CheckWal(std::span<const std::uint8_t> wal, std::span<const std::uint
   Checksum sum = headerSum;
   std::size_t validFrames = 0;
   std::size_t lastCommit = 0;
-  std::size_t firstBad = 0;  // 1-based; 0 when every frame of this round validates
   for (std::size_t i = 0; i < frames; ++i) {
     const std::uint8_t* frame = header + WAL_HEADER + i * frameSize;
     if (std::memcmp(frame + 8, header + 16, 8) != 0) break;
     const Checksum next = Add(Add(sum, frame, 8, order), frame + FRAME_HEADER, pageSize, order);
-    if (BigEndian(frame) == 0 || next != Checksum{BigEndian(frame + 16), BigEndian(frame + 20)}) {
-      firstBad = i + 1;
-      break;
-    }
+    if (BigEndian(frame) == 0 || next != Checksum{BigEndian(frame + 16), BigEndian(frame + 20)}) break;
     sum = next;
     validFrames = i + 1;
     if (BigEndian(frame + 4) != 0) lastCommit = i + 1;
@@ -127,21 +122,20 @@ WalVerdict CheckWal(std::span<const std::uint8_t> wal, std::span<const std::uint
     // The index was written after each commit's frames, so it names exactly what was committed:
     // a frame past it that fails is a write cut short, before its transaction could commit.
     if (indexNeedsFrames && lastCommit < index->committedFrames)
-      return {true, "frame " + std::to_string(lastCommit + 1) + " of " + std::to_string(index->committedFrames) +
-                        " committed frames does not validate"};
+      return {true, "only the first " + std::to_string(lastCommit) + " of " + std::to_string(index->committedFrames) +
+                        " committed frames validate"};
     return {};
   }
-  // No index to go by: every frame of this round has to validate, and none may follow a bad one.
-  if (firstBad != 0) return {true, "frame " + std::to_string(firstBad) + " does not validate"};
-  for (std::size_t i = validFrames; i < frames; ++i) {
+  // No index to go by. That is so only until the first commit of a new round of the log updates
+  // the index, or when the index itself is gone or damaged. The frames up to the last one
+  // written must validate; that last one may be cut short or torn by a kill part way through its
+  // write (a page write can stop at a page boundary of the file), so it proves nothing. A frame
+  // of this round after a bad one does: the damage is in the middle.
+  for (std::size_t i = validFrames + 1; i < frames; ++i) {
     const std::uint8_t* frame = header + WAL_HEADER + i * frameSize;
     if (std::memcmp(frame + 8, header + 16, 8) == 0)
-      return {true, "frame " + std::to_string(i + 1) + " of the current log follows the end of its frames"};
+      return {true, "frame " + std::to_string(validFrames + 1) + " does not validate, and frames after it do"};
   }
-  // A crash between a frame's header and its page leaves just the header at the end; anything
-  // else cut off part way is not how the log grows.
-  if (tail != 0 && !(frames == validFrames && tail == FRAME_HEADER))
-    return {true, "the log ends part way through a frame"};
   return {};
 }
 
