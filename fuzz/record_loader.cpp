@@ -3,6 +3,7 @@
 // and load back as itself.
 #include "model/saves/custom_color.h"
 #include "model/saves/position.h"
+#include "model/spool_target_info.h"
 #include "platform/storage/record_serializer.h"
 
 #include <cstdint>
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // clang-format off
   LoadAs<
       sw::CustomColor,
-      sw::Position
+      sw::Position,
+      sw::SpoolsTargetsStorage
   >({data, size});
   // clang-format on
   return 0;
