@@ -1,4 +1,5 @@
 // spoolwright: the window, or with --headless the game's own QA runner.
+#include "boot/command_line.h"
 #include "boot/game_session.h"
 #include "boot/script_runner.h"
 #include "platform/core/log.h"
@@ -7,12 +8,13 @@
 #include "platform/ui/event_system.h"
 
 #include <spdlog/sinks/stdout_color_sinks.h>
-#include <CLI/CLI.hpp>
 
 #include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <cstdlib>
+#include <iostream>
 #include <thread>
 
 using namespace sw;
@@ -20,22 +22,17 @@ using namespace sw;
 namespace {
 
 constexpr float MAX_FRAME_TIME = 1.0f / 3.0f;
+constexpr int HEADLESS_DEFAULT_FRAMES = 120;
 
-bool ParseSize(const std::string& s, int& w, int& h) {
-  auto x = s.find('x');
-  if (x == std::string::npos) return false;
-  try {
-    w = std::stoi(s.substr(0, x));
-    h = std::stoi(s.substr(x + 1));
-  } catch (...) {
-    return false;
-  }
-  return w > 0 && h > 0 && w <= 8192 && h <= 8192;
-}
-
-void DeliverInput(GameSession& session, const std::vector<InputEvent>& events) {
+// What the window reports. A scripted run plays the script alone: the player's pointer, keys and
+// focus changes would make it play differently each time, so only resizes and closing count.
+void DeliverInput(GameSession& session, const std::vector<InputEvent>& events, bool scripted) {
   for (const InputEvent& e : events) {
-    // Pointers go to the UI; focus loss, pause and resize also let go of a held finger there.
+    const bool fromPlayer = e.IsPointer() || e.type == InputEventType::Back || e.type == InputEventType::FocusLost ||
+                            e.type == InputEventType::FocusGained || e.type == InputEventType::Pause ||
+                            e.type == InputEventType::Resume;
+    if (scripted && fromPlayer) continue;
+    // Pointers and back go to the UI; focus loss, pause and resize also let go of a held finger there.
     EventSystem::HandleInputEvent(e);
     switch (e.type) {
       case InputEventType::FocusGained: session.engine().SetFocus(true); break;
@@ -49,39 +46,93 @@ void DeliverInput(GameSession& session, const std::vector<InputEvent>& events) {
   }
 }
 
-int RunWindow(GameSession& session, int maxFrames) {
+// The end of every run: the picture first, so the report that follows tells of the same frame.
+int Finish(GameSession& session, const CommandLine& line, bool ranOk) {
+  bool ok = ranOk;
+  if (!line.screenshot.empty() && !session.Screenshot(line.screenshot)) ok = false;
+  if (!line.report.empty() && !ScriptRunner::WriteReport(session.Report(), line.report)) ok = false;
+  return ok ? EXIT_OK : EXIT_RUN_FAILED;
+}
+
+bool RunScript(GameSession& session, const CommandLine& line, ScriptRunner& runner) {
+  ScriptResult result = runner.Run(line.script);
+  if (!result.ok) Log::Error("--script {}: {}", line.scriptPath, result.error);
+  return result.ok;
+}
+
+int RunHeadless(GameSession& session, const CommandLine& line) {
+  const bool scripted = !line.scriptPath.empty();
+  const int before = line.frames.value_or(scripted ? 0 : HEADLESS_DEFAULT_FRAMES);
+  for (int i = 0; i < before; ++i) session.Frame(line.dt);
+  ScriptRunner runner(session, line.dt);
+  const bool ok = !scripted || RunScript(session, line, runner);
+  return Finish(session, line, ok);
+}
+
+int RunWindow(GameSession& session, const CommandLine& line) {
   using Clock = std::chrono::steady_clock;
+  const bool scripted = !line.scriptPath.empty();
   std::vector<InputEvent> events;
   const auto started = Clock::now();
   auto last = started;
   int frames = 0;
-  while (!Application::quitRequested() && (maxFrames < 0 || frames < maxFrames)) {
+  // One frame of dt seconds, paced so that it takes about that long: a script plays at the speed
+  // a person would watch it, and the window's frame rate holds.
+  auto frame = [&](float dt, double pace) {
     ++frames;
     events.clear();
     session.display().PollEvents(events);
-    DeliverInput(session, events);
-    auto now = Clock::now();
+    DeliverInput(session, events, scripted);
+    const auto now = Clock::now();
+    session.Frame(dt);
+    if (pace > 0) {
+      auto spent = Clock::now() - now;
+      auto budget = std::chrono::duration<double>(pace);
+      if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+    return !Application::quitRequested();
+  };
+  auto report = [&] {
+    double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    Log::Info("Window: {} frames in {:.2f} s ({:.1f} fps)", frames, seconds, seconds > 0 ? frames / seconds : 0.0);
+    const FrameTimeSummary wall = session.frameTimes().Wall(), cpu = session.frameTimes().MainThread();
+    Log::Info(
+        "Window: frame wall time median {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms; main thread median {:.2f} ms, "
+        "p99 {:.2f} ms, max {:.2f} ms",
+        wall.median, wall.p99, wall.max, cpu.median, cpu.p99, cpu.max);
+  };
+
+  if (scripted) {
+    ScriptRunner runner(session, line.dt, [&] { return frame(line.dt, line.dt); });
+    bool ok = true;
+    for (int i = 0, n = line.frames.value_or(0); i < n && ok; ++i) ok = frame(line.dt, line.dt);
+    ok = ok && RunScript(session, line, runner);
+    report();
+    return Finish(session, line, ok);
+  }
+
+  const int maxFrames = line.frames.value_or(-1);
+  while (!Application::quitRequested() && (maxFrames < 0 || frames < maxFrames)) {
+    const auto now = Clock::now();
     // A stalled frame (window drag, breakpoint) counts as at most a third of a second, like an
     // engine's maximum frame time: long enough that winding catches up by its fixed steps,
     // short enough that nothing leaps.
-    float dt = std::min(MAX_FRAME_TIME, std::chrono::duration<float>(now - last).count());
+    const float dt = std::min(MAX_FRAME_TIME, std::chrono::duration<float>(now - last).count());
     last = now;
-    session.Frame(dt);
-    int fps = Application::targetFrameRate();
-    if (fps > 0) {
-      auto budget = std::chrono::duration<double>(1.0 / fps);
-      auto spent = Clock::now() - now;
-      if (spent < budget) std::this_thread::sleep_for(budget - spent);
-    }
+    const int fps = Application::targetFrameRate();
+    frame(dt, fps > 0 ? 1.0 / fps : 0.0);
   }
-  double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-  Log::Info("Window: {} frames in {:.2f} s ({:.1f} fps)", frames, seconds, seconds > 0 ? frames / seconds : 0.0);
-  const FrameTimeSummary wall = session.frameTimes().Wall(), cpu = session.frameTimes().MainThread();
-  Log::Info(
-      "Window: frame wall time median {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms; main thread median {:.2f} ms, "
-      "p99 {:.2f} ms, max {:.2f} ms",
-      wall.median, wall.p99, wall.max, cpu.median, cpu.p99, cpu.max);
-  return 0;
+  report();
+  return Finish(session, line, true);
+}
+
+bool HasDisplayServer() {
+#ifndef __linux__
+  return true;
+#endif
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
 }
 
 }  // namespace
@@ -90,76 +141,40 @@ int main(int argc, char** argv) {
   // Diagnostics go to standard error, so "--report -" leaves standard output pure JSON.
   spdlog::set_default_logger(spdlog::stderr_color_mt("spoolwright"));
   spdlog::set_pattern("%H:%M:%S.%e %^%l%$ %v");
-  CLI::App app{"Spoolwright"};
-  bool headless = false;
-  std::string dataDir, size, script, report, screenshot;
-  float dt = 1.0f / 60.0f;
-  int frames = -1;
-  std::vector<std::string> prefs;
-  app.add_flag("--headless", headless, "Render off-screen with no window (QA runs, CI)");
-  app.add_option("--data-dir", dataDir, "Folder for preferences and save files");
-  app.add_option("--size", size, "Frame size WxH in pixels (default 540x960 window, 1080x1920 headless)");
-  app.add_option("--dt", dt, "Fixed frame duration of a headless run, in seconds")->check(CLI::Range(0.0001, 1.0));
-  app.add_option("--pref", prefs, "KEY=VALUE written to the preference store before start");
-  app.add_option("--frames", frames,
-                 "Frames to run before the script (headless); with the window, quit after that many")
-      ->check(CLI::NonNegativeNumber);
-  app.add_option("--script", script, "JSON list of input steps (headless)");
-  app.add_option("--report", report, "Write the JSON state at the end to FILE, or - for standard output");
-  app.add_option("--screenshot", screenshot, "Write a PNG of the final frame (headless)");
-  CLI11_PARSE(app, argc, argv);
+
+  // Everything is read and checked before anything is made or written.
+  CommandLineResult read = ReadCommandLine(argc, argv);
+  if (!read.line) {
+    if (read.messageIsHelp)
+      std::cout << read.message;
+    else
+      Log::Error("{}", read.message);
+    return read.exitCode;
+  }
+  const CommandLine& line = *read.line;
+  if (!line.headless && !HasDisplayServer()) {
+    Log::Error("No display to open the window on: start one (DISPLAY is not set), or run with --headless");
+    return EXIT_RUN_FAILED;
+  }
 
   SessionOptions options;
-  options.display = headless ? DisplayMode::Headless : DisplayMode::Window;
-  if (headless) {
-    options.width = 1080;
-    options.height = 1920;
-  } else {
-    options.width = 540;
-    options.height = 960;
-  }
-  if (!size.empty() && !ParseSize(size, options.width, options.height)) {
-    Log::Error("--size wants WxH, e.g. 1080x1920");
-    return 2;
-  }
-  options.dataDir = dataDir;
-  for (const std::string& p : prefs) {
-    auto eq = p.find('=');
-    if (eq == std::string::npos || eq == 0) {
-      Log::Error("--pref wants KEY=VALUE, got '{}'", p);
-      return 2;
-    }
-    options.prefs.emplace_back(p.substr(0, eq), p.substr(eq + 1));
-  }
-  nlohmann::json steps = nlohmann::json::array();
-  if (!script.empty()) {
-    std::ifstream in(script, std::ios::binary);
-    if (!in) {
-      Log::Error("--script: cannot read {}", script);
-      return 2;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (ScriptResult parsed = ScriptRunner::Parse(text, steps); !parsed.ok) {
-      Log::Error("--script: {}: {}", script, parsed.error);
-      return 2;
-    }
-  }
+  options.display = line.headless ? DisplayMode::Headless : DisplayMode::Window;
+  options.width = line.width > 0 ? line.width : (line.headless ? HEADLESS_WIDTH : 0);
+  options.height = line.height > 0 ? line.height : (line.headless ? HEADLESS_HEIGHT : 0);
+  options.dataDir = line.dataDir;
+  options.prefs = line.prefs;
+  // Headless runs are QA runs: without pictures they still report, but never without their files.
+  options.fallbackToNullDisplay = line.headless;
+  options.requireWritableData = line.headless;
 
   GameSession session(options);
-  if (!session.ok()) return 2;
-  if (!headless) {
-    if (session.displayMode() != DisplayMode::Window) {
-      Log::Error("No window could be opened (is there a display?); --headless runs without one");
-      return 1;
-    }
-    return RunWindow(session, frames);
+  switch (session.failure()) {
+    case SessionFailure::None: break;
+    case SessionFailure::BadPref: return EXIT_BAD_COMMAND_LINE;
+    case SessionFailure::NoDisplay:
+      Log::Error("No window could be opened (see above); --headless runs without one");
+      return EXIT_RUN_FAILED;
+    case SessionFailure::DataDirUnusable: return EXIT_RUN_FAILED;
   }
-
-  ScriptRunner runner(session, dt);
-  for (int i = 0, n = frames >= 0 ? frames : (script.empty() ? 120 : 0); i < n; ++i) session.Frame(dt);
-  ScriptResult result = runner.Run(steps);
-  if (!result.ok) Log::Error("--script: {}", result.error);
-  if (!report.empty() && !ScriptRunner::WriteReport(session.Report(), report)) return 1;
-  if (!screenshot.empty() && !session.Screenshot(screenshot)) return 1;
-  return result.ok ? 0 : 1;
+  return line.headless ? RunHeadless(session, line) : RunWindow(session, line);
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_renderer.h"
+#include "ui/progress_notice.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -51,37 +52,92 @@ bool GameSession::ApplyPref(const std::string& key, const std::string& value) {
   return true;
 }
 
-GameSession::GameSession(const SessionOptions& options) {
-  paths_ = std::make_unique<Paths>();
-  if (!options.dataDir.empty()) paths_->SetDataDir(options.dataDir);
-  paths_->SetResourcesDir(ResourcesDir());
-  if (options.memoryPreferences)
-    store_ = std::make_unique<MemoryPreferenceStore>();
-  else
-    store_ = OpenPreferenceStore(paths_->DataDir());
-  Saves::Install(*store_, *paths_);
-  // All or nothing: a command line with one bad value writes none of them.
-  for (auto& [key, value] : options.prefs) {
-    if (std::string why = CheckPref(key, value); !why.empty()) {
-      Log::Error("{}", why);
-      ok_ = false;
+// Can the game keep files in dir? Made if missing, then tried with a small file of its own, since
+// a folder can exist and still refuse writes (read-only mounts, another user's folder).
+bool DataDirWritable(const std::filesystem::path& dir, std::string& why) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) return why = "cannot create it: " + ec.message(), false;
+  if (!std::filesystem::is_directory(dir, ec)) return why = "it is not a folder", false;
+  const std::filesystem::path probe = dir / ".spoolwright-write-check";
+  {
+    std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+    out << "ok";
+    out.flush();
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(probe, ignored);
+      return why = "cannot write in it", false;
     }
   }
-  if (ok_)
-    for (auto& [key, value] : options.prefs) FindPref(key)->write(value);
+  std::filesystem::remove(probe, ec);
+  return true;
+}
 
-  // A window or a headless display that cannot be made falls back to the null display, so the
-  // game still runs (and says so); the caller decides whether that is good enough.
+bool GameSession::OpenDisplay(const SessionOptions& options) {
   if (options.display == DisplayMode::Window)
     display_ = Display::CreateWindow(options.width, options.height, "Spoolwright");
   else if (options.display == DisplayMode::Headless)
     display_ = Display::CreateHeadless(options.width, options.height);
   mode_ = options.display;
-  if (!display_) {
-    if (options.display != DisplayMode::Null) Log::Error("No display could be made; going on without pictures");
-    display_ = Display::CreateNull(options.width, options.height);
-    mode_ = DisplayMode::Null;
+  if (display_) return true;
+  mode_ = DisplayMode::Null;
+  if (options.display != DisplayMode::Null && !options.fallbackToNullDisplay) {
+    failure_ = SessionFailure::NoDisplay;
+    return false;
   }
+  // Headless the game still runs without pictures (and says so); the caller decides whether
+  // that is good enough.
+  if (options.display != DisplayMode::Null) Log::Error("No display could be made; going on without pictures");
+  display_ = Display::CreateNull(options.width > 0 ? options.width : 1080, options.height > 0 ? options.height : 1920);
+  return true;
+}
+
+bool GameSession::OpenStorage(const SessionOptions& options) {
+  paths_ = std::make_unique<Paths>();
+  paths_->SetResourcesDir(ResourcesDir());
+  if (options.memoryPreferences) {
+    store_ = std::make_unique<MemoryPreferenceStore>();
+    return true;
+  }
+  const std::filesystem::path dir = options.dataDir.empty() ? Paths::DefaultDataDir() : options.dataDir;
+  paths_->SetDataDir(dir);
+  std::string why;
+  if (!DataDirWritable(dir, why)) {
+    if (options.requireWritableData) {
+      Log::Error("Data directory {}: {}; nothing of this run could be kept, so it stops here (use another --data-dir)",
+                 dir.string(), why);
+      failure_ = SessionFailure::DataDirUnusable;
+      return false;
+    }
+    Log::Error("Data directory {}: {}; progress lasts only for this run", dir.string(), why);
+    store_ = std::make_unique<MemoryPreferenceStore>();
+    return true;
+  }
+  store_ = OpenPreferenceStore(paths_->DataDir());
+  keepsProgress_ = store_->IsPersistent();
+  if (!keepsProgress_ && options.requireWritableData) {
+    Log::Error("Data directory {}: the preferences file cannot be used; the run stops here", dir.string());
+    failure_ = SessionFailure::DataDirUnusable;
+    return false;
+  }
+  return true;
+}
+
+GameSession::GameSession(const SessionOptions& options) {
+  // The display comes first: a window that cannot open stops the run before anything is written.
+  if (!OpenDisplay(options)) return;
+  if (!OpenStorage(options)) return;
+  Saves::Install(*store_, *paths_);
+  // All or nothing: a command line with one bad value writes none of them.
+  for (auto& [key, value] : options.prefs) {
+    if (std::string why = CheckPref(key, value); !why.empty()) {
+      Log::Error("{}", why);
+      failure_ = SessionFailure::BadPref;
+    }
+  }
+  if (ok())
+    for (auto& [key, value] : options.prefs) FindPref(key)->write(value);
 
   UI::SetDefaultFont(GameFont(paths_->ResourcesDir()));
   engine_ = std::make_unique<Engine>();
@@ -90,6 +146,8 @@ GameSession::GameSession(const SessionOptions& options) {
   engine_->hooks().input = [] { EventSystem::ProcessQueued(); };
   engine_->hooks().render = [this] { Render(); };
   SceneRenderer::SetDevice(&display_->Device());
+  // The player of a window hears it on screen; tests keep preferences in memory on purpose.
+  if (!keepsProgress_ && !options.memoryPreferences) ProgressNotice::Request();
   RegisterGameScenes();
   SceneManager::LoadSceneAsync(CONSENT_SCENE, LoadSceneMode::Single);
 }
@@ -118,12 +176,36 @@ void GameSession::Render() {
 }
 
 Image GameSession::CaptureFrame() {
+  // A window's back buffer is undefined once shown: draw the same state again to read it.
+  if (mode_ == DisplayMode::Window) Render();
   GraphicsDevice& device = display_->Device();
   device.BeginPass(nullptr);
   return device.ReadPixels(0, 0, display_->Width(), display_->Height());
 }
 
-bool GameSession::Screenshot(const std::string& path) { return CaptureFrame().WritePng(path); }
+bool GameSession::LastFrameHasPicture() { return display_->Device().LastFrameStats().drawCalls > 0; }
+
+void GameSession::Warn(const std::string& text) {
+  spdlog::warn("{}", text);
+  warnings_.push_back(text);
+}
+
+bool GameSession::Screenshot(const std::string& path) {
+  // Ten seconds of frames is far more than the first screen needs.
+  constexpr int MAX_FRAMES_TO_A_PICTURE = 600;
+  if (!LastFrameHasPicture()) {
+    const std::uint64_t from = engine_->frameCount;
+    for (int i = 0; i < MAX_FRAMES_TO_A_PICTURE && !LastFrameHasPicture(); ++i)
+      Frame(Time::deltaTime() > 0 ? Time::deltaTime() : 1.0f / 60.0f);
+    Warn(fmt::format("screenshot {}: frame {} had drawn nothing yet; the picture is of frame {}, the first that did",
+                     path, from, engine_->frameCount));
+  }
+  if (!CaptureFrame().WritePng(path)) {
+    Log::Error("Screenshot: cannot write {}", path);
+    return false;
+  }
+  return true;
+}
 
 nlohmann::json GameSession::Report() const {
   nlohmann::json r = BuildSessionReport();
@@ -133,6 +215,13 @@ nlohmann::json GameSession::Report() const {
   r["frameTimes"] = {{"frames", frameTimes_.frames()},
                      {"wallMs", summary(frameTimes_.Wall())},
                      {"mainThreadMs", summary(frameTimes_.MainThread())}};
+  r["warnings"] = warnings_;
+  if (auto g = display_->Geometry()) {
+    auto rect = [](const DesktopRect& d) {
+      return nlohmann::json{{"x", d.x}, {"y", d.y}, {"width", d.width}, {"height", d.height}};
+    };
+    r["window"] = {{"frame", rect(g->window)}, {"usable", rect(g->usable)}};
+  }
   return r;
 }
 

@@ -31,7 +31,16 @@ struct SessionOptions {
   bool memoryPreferences = false;
   /// KEY=VALUE pairs written through the real store before the game starts.
   std::vector<std::pair<std::string, std::string>> prefs;
+  /// A display that cannot be made falls back to the null display; without this the session
+  /// stops before it touches the data directory.
+  bool fallbackToNullDisplay = true;
+  /// A data directory that cannot be written stops the session (QA runs must keep what they
+  /// write); without this the game goes on with preferences in memory and tells the player.
+  bool requireWritableData = false;
 };
+
+/// Why a session could not start.
+enum class SessionFailure { None, BadPref, NoDisplay, DataDirUnusable };
 
 class GameSession {
  public:
@@ -40,8 +49,11 @@ class GameSession {
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
-  /// False when a --pref could not be applied (unknown key or bad value); the error is logged.
-  bool ok() const { return ok_; }
+  /// False when the session could not start as asked (failure() says why; the error is logged).
+  bool ok() const { return failure_ == SessionFailure::None; }
+  SessionFailure failure() const { return failure_; }
+  /// False when progress lasts only for this run (preferences in memory).
+  bool keepsProgress() const { return keepsProgress_; }
   /// The display the session really got (a window or headless display that cannot be made falls
   /// back to the null display).
   DisplayMode displayMode() const { return mode_; }
@@ -51,7 +63,16 @@ class GameSession {
   Display& display() { return *display_; }
   /// The composed frame (3D and UI) of the last render, read back from the display.
   Image CaptureFrame();
+  /// A PNG of the last frame that drew something: if none has yet (the first frames show nothing
+  /// while the first scenes load), frames run until one does, with a warning. False, with the
+  /// reason logged, when the picture cannot be written.
   bool Screenshot(const std::string& path);
+  /// True when the last frame drew something beyond clearing the screen.
+  bool LastFrameHasPicture();
+
+  /// A harness warning: logged now, and listed under "warnings" in every later report.
+  void Warn(const std::string& text);
+  const std::vector<std::string>& warnings() const { return warnings_; }
 
   /// The game's state for the QA harness; keys stay stable across versions.
   nlohmann::json Report() const;
@@ -62,8 +83,12 @@ class GameSession {
   static bool ApplyPref(const std::string& key, const std::string& value);
 
  private:
+  bool OpenDisplay(const SessionOptions& options);
+  bool OpenStorage(const SessionOptions& options);
   void Render();
-  bool ok_ = true;
+  SessionFailure failure_ = SessionFailure::None;
+  bool keepsProgress_ = false;
+  std::vector<std::string> warnings_;
   DisplayMode mode_ = DisplayMode::Null;
   std::unique_ptr<Paths> paths_;
   std::unique_ptr<PreferenceStore> store_;

@@ -1,78 +1,167 @@
 #include "boot/script_runner.h"
 
 #include "boot/game_session.h"
+#include "core/game_controller.h"
+#include "gui/gui_manager.h"
 #include "platform/core/log.h"
+#include "platform/render/input_event.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_query.h"
 
+#include <spdlog/fmt/fmt.h>
+
+#include <unistd.h>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 namespace sw {
 
 namespace {
+
+// Pointer positions beyond this are mistakes, and far below where a float would lose whole pixels.
+constexpr double MAX_COORDINATE = 1e6;
+
+enum class StepKind { Frames, Wait, Down, Move, Up, Click, Report, Screenshot, Key, Resize };
+
+struct ParsedStep {
+  StepKind kind = StepKind::Frames;
+  std::int64_t frames = 0;
+  Vector2 point{0};
+  std::string text;
+  int width = 0;
+  int height = 0;
+};
+
+std::string Plain(double v) { return fmt::format("{}", v); }
+
+// A whole number in [lo, hi], whatever JSON type it came as; never converts before the range check.
+bool ReadCount(const nlohmann::json& v, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
+  if (v.is_number_unsigned()) {
+    const std::uint64_t u = v.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(hi)) return false;
+    out = static_cast<std::int64_t>(u);
+  } else if (v.is_number_integer()) {
+    out = v.get<std::int64_t>();
+  } else {
+    return false;
+  }
+  return out >= lo && out <= hi;
+}
+
 bool ReadPoint(const nlohmann::json& v, Vector2& out) {
   if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-  out = {v[0].get<float>(), v[1].get<float>()};
+  const double x = v[0].get<double>(), y = v[1].get<double>();
+  if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > MAX_COORDINATE || std::abs(y) > MAX_COORDINATE)
+    return false;
+  out = {static_cast<float>(x), static_cast<float>(y)};
   return true;
 }
+
+std::optional<ParsedStep> ParseStep(const nlohmann::json& step, float dt, std::string& error) {
+  if (!step.is_object() || step.size() != 1) return error = "a step is an object with one key", std::nullopt;
+  const auto it = step.begin();
+  const std::string key = it.key();
+  const nlohmann::json& value = it.value();
+  ParsedStep s;
+  const std::string sideRange = fmt::format("from {} to {}", ScriptRunner::MIN_SIDE, ScriptRunner::MAX_SIDE);
+  if (key == "frames") {
+    s.kind = StepKind::Frames;
+    if (!ReadCount(value, 0, ScriptRunner::MAX_FRAMES, s.frames))
+      return error =
+                 fmt::format("frames wants a whole count from 0 to {}, got {}", ScriptRunner::MAX_FRAMES, value.dump()),
+             std::nullopt;
+  } else if (key == "wait") {
+    s.kind = StepKind::Wait;
+    const double maxSeconds = static_cast<double>(ScriptRunner::MAX_FRAMES) * dt;
+    const double seconds = value.is_number() ? value.get<double>() : -1.0;
+    if (!value.is_number() || !std::isfinite(seconds) || seconds < 0 || seconds > maxSeconds)
+      return error = fmt::format("wait wants seconds from 0 to {} (that many frames of {} s), got {}",
+                                 Plain(maxSeconds), Plain(dt), value.dump()),
+             std::nullopt;
+    s.frames = static_cast<std::int64_t>(std::ceil(seconds / dt - 1e-6));
+  } else if (key == "down" || key == "move" || key == "up") {
+    s.kind = key == "down" ? StepKind::Down : key == "move" ? StepKind::Move : StepKind::Up;
+    if (!ReadPoint(value, s.point))
+      return error = fmt::format("{} wants [x, y] in pixels, each within {}, got {}", key, Plain(MAX_COORDINATE),
+                                 value.dump()),
+             std::nullopt;
+  } else if (key == "click") {
+    s.kind = StepKind::Click;
+    if (!value.is_string()) return error = "click wants an object name", std::nullopt;
+    s.text = value.get<std::string>();
+  } else if (key == "report" || key == "screenshot") {
+    s.kind = key == "report" ? StepKind::Report : StepKind::Screenshot;
+    if (!value.is_string()) return error = key + " wants a file", std::nullopt;
+    s.text = value.get<std::string>();
+    if (std::string why = ScriptRunner::CheckOutputPath(s.text, key == "report"); !why.empty())
+      return error = key + " " + s.text + ": " + why, std::nullopt;
+  } else if (key == "key") {
+    s.kind = StepKind::Key;
+    if (!value.is_string() || value.get<std::string>() != "back")
+      return error = "key wants \"back\" (Escape, a phone's back button), got " + value.dump(), std::nullopt;
+    s.text = value.get<std::string>();
+  } else if (key == "resize") {
+    s.kind = StepKind::Resize;
+    std::int64_t w = 0, h = 0;
+    if (!value.is_array() || value.size() != 2 ||
+        !ReadCount(value[0], ScriptRunner::MIN_SIDE, ScriptRunner::MAX_SIDE, w) ||
+        !ReadCount(value[1], ScriptRunner::MIN_SIDE, ScriptRunner::MAX_SIDE, h))
+      return error =
+                 fmt::format("resize wants [width, height] in whole pixels, each {}, got {}", sideRange, value.dump()),
+             std::nullopt;
+    s.width = static_cast<int>(w);
+    s.height = static_cast<int>(h);
+  } else {
+    return error = "unknown step '" + key + "'", std::nullopt;
+  }
+  return s;
+}
+
+std::string PointText(Vector2 p) { return fmt::format("[{}, {}]", p.x, p.y); }
+
 }  // namespace
 
-void ScriptRunner::Frames(int n) {
-  for (int i = 0; i < n; ++i) session_.Frame(dt_);
+ScriptRunner::ScriptRunner(GameSession& session, float dt, FrameFn frame)
+    : session_(session), dt_(dt), frame_(std::move(frame)) {
+  if (!frame_)
+    frame_ = [this] {
+      session_.Frame(dt_);
+      return true;
+    };
+}
+
+bool ScriptRunner::Frames(std::int64_t n) {
+  for (std::int64_t i = 0; i < n; ++i)
+    if (!frame_()) return false;
+  return true;
+}
+
+std::string ScriptRunner::CheckOutputPath(const std::string& path, bool dashIsStdout) {
+  namespace fs = std::filesystem;
+  if (path == "-" && dashIsStdout) return {};
+  if (path.empty()) return "no file name";
+  std::error_code ec;
+  const fs::path p(path);
+  if (fs::is_directory(p, ec)) return "is a folder; give a file name in it";
+  const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
+  if (::access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " cannot be written";
+  return {};
 }
 
 bool ScriptRunner::WriteReport(const nlohmann::json& report, const std::string& target) {
   std::string text = report.dump(2);
   if (target == "-") {
     std::cout << text << std::endl;
-    return true;
+    return static_cast<bool>(std::cout);
   }
   std::ofstream out(target);
+  if (out) out << text << '\n';
   if (!out) {
     Log::Error("Report: cannot write {}", target);
-    return false;
-  }
-  out << text << '\n';
-  return static_cast<bool>(out);
-}
-
-bool ScriptRunner::Step(const nlohmann::json& step, std::string& error) {
-  if (!step.is_object() || step.size() != 1) {
-    error = "a step is an object with one key";
-    return false;
-  }
-  const auto it = step.begin();
-  const std::string key = it.key();
-  const nlohmann::json& value = it.value();
-  Vector2 p;
-  if (key == "frames") {
-    if (!value.is_number_integer() || value.get<int>() < 0) return error = "frames wants a count", false;
-    Frames(value.get<int>());
-  } else if (key == "wait") {
-    if (!value.is_number() || value.get<double>() < 0) return error = "wait wants seconds", false;
-    Frames(static_cast<int>(std::ceil(value.get<double>() / dt_ - 1e-6)));
-  } else if (key == "down" || key == "move" || key == "up") {
-    if (!ReadPoint(value, p)) return error = key + " wants [x, y]", false;
-    PointerAction action = key == "down"   ? PointerAction::Down
-                           : key == "move" ? PointerAction::Move
-                                           : PointerAction::Up;
-    EventSystem::Enqueue({action, 0, p});
-    Frames(1);
-  } else if (key == "click") {
-    if (!value.is_string()) return error = "click wants an object name", false;
-    if (!UIQuery::Click(value.get<std::string>()))
-      return error = "no active button named " + value.get<std::string>(), false;
-    Frames(1);
-  } else if (key == "report") {
-    if (!value.is_string()) return error = "report wants a file", false;
-    WriteReport(session_.Report(), value.get<std::string>());
-  } else if (key == "screenshot") {
-    if (!value.is_string()) return error = "screenshot wants a file", false;
-    if (!session_.Screenshot(value.get<std::string>())) return error = "screenshot failed", false;
-  } else {
-    error = "unknown step '" + key + "'";
     return false;
   }
   return true;
@@ -85,11 +174,84 @@ ScriptResult ScriptRunner::Parse(std::string_view text, nlohmann::json& steps) {
   return {};
 }
 
-ScriptResult ScriptRunner::Run(const nlohmann::json& steps) {
-  if (!steps.is_array()) return {false, "a script is a JSON array of steps"};
+std::string ScriptRunner::Check(const nlohmann::json& steps, float dt) {
+  if (!steps.is_array()) return "a script is a JSON array of steps";
   for (std::size_t i = 0; i < steps.size(); ++i) {
     std::string error;
-    if (!Step(steps[i], error)) return {false, "step " + std::to_string(i + 1) + ": " + error};
+    if (!ParseStep(steps[i], dt, error)) return "step " + std::to_string(i + 1) + ": " + error;
+  }
+  return {};
+}
+
+bool ScriptRunner::WaitForFirstScreen() {
+  auto ready = [] {
+    GUIManager* gui = GUIManager::Instance();
+    if (!gui || !gui->ActiveScreen() || gui->IsTransactionShown()) return false;
+    // The level is built on the frame after its screen shows; a press before it has no coil.
+    GameController* gc = GameController::Instance();
+    return !gc || gc->CurrentLevel() != nullptr;
+  };
+  for (int i = 0; i < MAX_FRAMES_TO_FIRST_SCREEN && !ready(); ++i)
+    if (!frame_()) return false;
+  return ready();
+}
+
+bool ScriptRunner::Step(std::size_t index, const nlohmann::json& json, std::string& error) {
+  std::optional<ParsedStep> step = ParseStep(json, dt_, error);
+  if (!step) return false;
+  const std::string where = "step " + std::to_string(index + 1);
+  const std::uint64_t missedBefore = EventSystem::MissedPressCount();
+  const std::uint64_t clicksBefore = EventSystem::ClickCount();
+  bool running = true;
+  switch (step->kind) {
+    case StepKind::Frames:
+    case StepKind::Wait: running = Frames(step->frames); break;
+    case StepKind::Down:
+    case StepKind::Move:
+    case StepKind::Up: {
+      const PointerAction action = step->kind == StepKind::Down   ? PointerAction::Down
+                                   : step->kind == StepKind::Move ? PointerAction::Move
+                                                                  : PointerAction::Up;
+      EventSystem::Enqueue({action, 0, step->point});
+      running = Frames(1);
+      if (step->kind == StepKind::Down && EventSystem::MissedPressCount() != missedBefore)
+        session_.Warn(where + ": the press at " + PointText(step->point) + " reached nothing");
+      break;
+    }
+    case StepKind::Click:
+      if (!UIQuery::Click(step->text)) return error = "no active button named " + step->text, false;
+      running = Frames(1);
+      // Something over the button (the cover during a scene change) takes the tap, as it would a finger's.
+      if (EventSystem::ClickCount() == clicksBefore)
+        session_.Warn(where + ": the click on " + step->text + " reached nothing (something covers it)");
+      break;
+    case StepKind::Report:
+      if (!WriteReport(session_.Report(), step->text)) return error = "report " + step->text + " not written", false;
+      break;
+    case StepKind::Screenshot:
+      if (!session_.Screenshot(step->text)) return error = "screenshot " + step->text + " not written", false;
+      break;
+    case StepKind::Key:
+      EventSystem::HandleInputEvent(InputEvent::Of(InputEventType::Back));
+      running = Frames(1);
+      break;
+    case StepKind::Resize:
+      // A window asks its system and hears back in a later frame; headless it is at once.
+      session_.display().SetSize(step->width, step->height);
+      running = Frames(1);
+      break;
+  }
+  if (!running) return error = "the window was closed", false;
+  return true;
+}
+
+ScriptResult ScriptRunner::Run(const nlohmann::json& steps) {
+  if (std::string error = Check(steps, dt_); !error.empty()) return {false, error};
+  if (!WaitForFirstScreen())
+    return {false, fmt::format("the first screen did not come up within {} frames", MAX_FRAMES_TO_FIRST_SCREEN)};
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    std::string error;
+    if (!Step(i, steps[i], error)) return {false, "step " + std::to_string(i + 1) + ": " + error};
   }
   return {};
 }

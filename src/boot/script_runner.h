@@ -3,6 +3,7 @@
 // player would, through the real event system.
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,20 +19,42 @@ struct ScriptResult {
 
 class ScriptRunner {
  public:
-  ScriptRunner(GameSession& session, float dt) : session_(session), dt_(dt) {}
-  /// Runs every step; stops at the first bad step and says why.
+  /// The most frames one number may ask for (a --frames, a "frames" or "wait" step): about two
+  /// days at 60 frames a second, far below where a count would wrap.
+  static constexpr std::int64_t MAX_FRAMES = 10'000'000;
+  /// Frame sizes a --size or a "resize" step may ask for, in pixels on each side.
+  static constexpr int MIN_SIDE = 64;
+  static constexpr int MAX_SIDE = 8192;
+  /// How long a script waits for the first screen before it gives up.
+  static constexpr int MAX_FRAMES_TO_FIRST_SCREEN = 600;
+
+  /// One frame of the run; false when the run must stop (the window was closed). By default the
+  /// session's own frame at the fixed step.
+  using FrameFn = std::function<bool()>;
+
+  ScriptRunner(GameSession& session, float dt, FrameFn frame = {});
+  /// Checks every step without running any: the error names the first bad step, or is empty.
+  static std::string Check(const nlohmann::json& steps, float dt);
+  /// Waits for the first screen (the game starts behind a few frames of loading, and a press
+  /// before it lands nowhere), then runs every step; stops at the first bad step and says why.
   ScriptResult Run(const nlohmann::json& steps);
   /// A script file's text as the JSON that Run takes, or why it is none. Touches nothing else, so
   /// any bytes may be tried on it.
   static ScriptResult Parse(std::string_view text, nlohmann::json& steps);
+  /// Runs frames until the first screen is up and nothing covers it; false if it never comes.
+  bool WaitForFirstScreen();
   /// Writes the report to a file, or to standard output for "-".
   static bool WriteReport(const nlohmann::json& report, const std::string& target);
+  /// Empty when a file can be written at `path` (its folder exists and it is not a folder itself),
+  /// else why not; "-" is standard output when `dashIsStdout`.
+  static std::string CheckOutputPath(const std::string& path, bool dashIsStdout);
 
  private:
-  bool Step(const nlohmann::json& step, std::string& error);
-  void Frames(int n);
+  bool Step(std::size_t index, const nlohmann::json& step, std::string& error);
+  bool Frames(std::int64_t n);
   GameSession& session_;
   float dt_;
+  FrameFn frame_;
 };
 
 }  // namespace sw

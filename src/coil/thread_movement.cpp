@@ -40,10 +40,10 @@ void ThreadMovement::Initialize() {
     _leftPosition.x = rings.front()->transform()->position().x;
     _rightPosition.x = rings.back()->transform()->position().x;
   }
-  if (Camera* cam = _gameCamera.Get()) {
-    _leftControlBorder = cam->WorldToScreenPoint(_leftPosition).x;
-    _rightControlBorder = cam->WorldToScreenPoint(_rightPosition).x;
-  }
+  MeasureControlBorders();
+  // The span's screen edges move with the screen's size and the camera that follows it; the
+  // camera moves on the same event, so the next touch measures again rather than this handler.
+  _resizeSub = Screen::OnSizeChanged.Subscribe([this](int, int) { _bordersStale = true; });
   if (ThreadRaycaster* r = _threadRaycaster.Get())
     _raySub = r->OnElementsRaycasted.Subscribe(
         [this](std::vector<DeformElement*>& rs) { ThreadRaycaster_OnElementsRaycasted(rs); });
@@ -52,8 +52,17 @@ void ThreadMovement::Initialize() {
       [this](PointerEventData& e, bool touched) { GameScreen_OnTouchActivityChanged(e, touched); });
 }
 
+void ThreadMovement::MeasureControlBorders() {
+  _bordersStale = false;
+  if (Camera* cam = _gameCamera.Get()) {
+    _leftControlBorder = cam->WorldToScreenPoint(_leftPosition).x;
+    _rightControlBorder = cam->WorldToScreenPoint(_rightPosition).x;
+  }
+}
+
 void ThreadMovement::Deinitialize() {
   _isInitialized = false;
+  _resizeSub.Reset();
   _raySub.Reset();
   _dragSub.Reset();
   _touchSub.Reset();
@@ -70,6 +79,7 @@ int ThreadMovement::EndRingIndex(float currentFactor, int n) {
 }
 
 void ThreadMovement::AimAt(float pointerX) {
+  if (_bordersStale) MeasureControlBorders();
   float f = FingerFactor(pointerX);
   _aimTarget = Mathf::Lerp(_leftPosition, _rightPosition, f);
   _threadTarget = Mathf::Lerp(_leftThreadPosition, _rightThreadPosition, f);

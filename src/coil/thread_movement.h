@@ -53,6 +53,8 @@ class ThreadMovement : public Component {
   void GameScreen_OnDragged(PointerEventData& eventData);
   void ThreadRaycaster_OnElementsRaycasted(std::vector<DeformElement*>& rings);
   void AimAt(float pointerX);
+  /// Screen x of the span's two ends through the game camera, as the screen is now.
+  void MeasureControlBorders();
   Transform* ThreadSource() const;
 
   bool _isInitialized = false;
@@ -64,7 +66,8 @@ class ThreadMovement : public Component {
   Ref<ThreadRaycaster> _threadRaycaster;
   Ref<CoilRotation> _coilRotation;
   float _currentFactor = 0;
-  EventSubscription _raySub, _dragSub, _touchSub;
+  bool _bordersStale = false;
+  EventSubscription _raySub, _dragSub, _touchSub, _resizeSub;
 };
 
 }  // namespace sw

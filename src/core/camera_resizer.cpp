@@ -12,9 +12,15 @@ float CameraResizer::PlacementFactor(int width, int height) {
 }
 
 void CameraResizer::Start() {
-  float t = PlacementFactor(Screen::width(), Screen::height());
-  if (t < 0) return;
-  transform()->SetPosition(Mathf::Lerp(_maxPosition, _defaultPosition, t));
+  _authoredPosition = transform()->position();
+  Place(Screen::width(), Screen::height());
+  ListenUntilDestroyed(Screen::OnSizeChanged, [this](int width, int height) { Place(width, height); });
+}
+
+void CameraResizer::Place(int width, int height) {
+  float t = PlacementFactor(width, height);
+  // At least as wide as the reference: where the scene put it, also after a narrower size.
+  transform()->SetPosition(t < 0 ? _authoredPosition : Mathf::Lerp(_maxPosition, _defaultPosition, t));
 }
 
 }  // namespace sw

@@ -3,7 +3,8 @@
 
 namespace sw {
 
-/// Pulls the camera back on screens narrower than the reference portrait, so the coil still fits.
+/// Pulls the camera back on screens narrower than the reference portrait, so the coil still fits;
+/// again whenever the screen changes size (a window resized, a phone turned).
 class CameraResizer : public Component {
  public:
   static constexpr int DEFAULT_SCREEN_WIDTH = 1440;
@@ -19,6 +20,10 @@ class CameraResizer : public Component {
 
  protected:
   void Start() override;
+
+ private:
+  void Place(int width, int height);
+  Vector3 _authoredPosition{0};
 };
 
 }  // namespace sw

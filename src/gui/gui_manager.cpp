@@ -1,10 +1,12 @@
 #include "gui/gui_manager.h"
 
 #include "platform/core/log.h"
+#include "platform/ui/event_system.h"
 
 namespace sw {
 
 void GUIManager::OnEnable() {
+  ListenWhileEnabled(EventSystem::OnBackPressed, [this] { HandleBackPressed(); });
   // Only on the first activation: the manager lives for the whole run in the general scene.
   if (_hidAllOnce) return;
   _hidAllOnce = true;
@@ -45,6 +47,16 @@ void GUIManager::Back() {
     active->gameObject()->SetActive(false);
     _activeScreen.Reset();
   }
+}
+
+bool GUIManager::HandleBackPressed() {
+  // Behind the cover a scene is changing: the screen the player would leave is not there yet.
+  if (IsTransactionShown()) return false;
+  GUIScreen* active = _activeScreen.Get();
+  Button* back = active ? active->BackButton() : nullptr;
+  if (!back || !back->isActiveAndEnabled() || !back->IsInteractable()) return false;
+  back->Press();
+  return true;
 }
 
 void GUIManager::SetTransaction(bool active) {

@@ -15,6 +15,9 @@ class GUIManager : public SceneSingleton<GUIManager> {
 
   void ShowScreen(ScreenTypes screenType, std::shared_ptr<IData> data = nullptr);
   void Back();
+  /// The player's back action (Escape, a phone's back button): presses the active screen's back
+  /// button when it is on screen and nothing is changing; true when it did.
+  bool HandleBackPressed();
   /// Calls do not nest: the first false hides the cover whatever came before.
   void SetTransaction(bool active);
 

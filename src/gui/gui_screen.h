@@ -2,6 +2,7 @@
 #include "model/idata.h"
 #include "model/screen_types.h"
 #include "platform/core/object.h"
+#include "platform/ui/button.h"
 
 #include <memory>
 
@@ -14,6 +15,9 @@ class GUIScreen : public Component {
   void SetScreenType(ScreenTypes t) { _screenType = t; }
   /// Called after the screen's own become-active steps. The base ignores the data.
   virtual void Show(std::shared_ptr<IData> data) {}
+  /// The button that leaves this screen the way the player came (close, back), pressed when the
+  /// player asks to go back; none on screens that are a way home themselves.
+  virtual Button* BackButton() const { return nullptr; }
 
  protected:
   ScreenTypes _screenType = ScreenTypes::None;

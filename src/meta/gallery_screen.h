@@ -10,6 +10,7 @@ class GalleryScreen : public GUIScreen {
  public:
   GalleryScreen() { _screenType = ScreenTypes::Gallery; }
   Ref<Button> _backButton;
+  Button* BackButton() const override { return _backButton.Get(); }
 
  protected:
   void OnEnable() override;

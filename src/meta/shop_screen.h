@@ -9,6 +9,7 @@ class ShopScreen : public GUIScreen {
  public:
   ShopScreen() { _screenType = ScreenTypes::Shop; }
   Ref<Button> _closeButton;
+  Button* BackButton() const override { return _closeButton.Get(); }
 
  protected:
   void OnEnable() override;

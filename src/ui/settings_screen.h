@@ -9,6 +9,7 @@ class SettingsScreen : public GUIScreen {
  public:
   SettingsScreen() { _screenType = ScreenTypes::Settings; }
   Ref<Button> _closeButton;
+  Button* BackButton() const override { return _closeButton.Get(); }
 
  protected:
   void OnEnable() override;

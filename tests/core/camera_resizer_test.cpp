@@ -21,3 +21,18 @@ TEST_F(CameraResizerTest, NarrowScreensPullTheCameraBackAlongTheLine) {
   Step();
   EXPECT_NEAR(cam->transform()->position().z, 10 + (7 - 10) * 0.176f, 1e-2f);
 }
+
+TEST_F(CameraResizerTest, AResizeMovesTheCameraAgainAndAWideScreenPutsItBack) {
+  Screen::SetSize(1080, 1920);
+  GameObject* cam = GameObject::Create("Camera");
+  cam->transform()->SetPosition({0, 1, 7.5f});
+  auto* r = cam->AddComponent<CameraResizer>();
+  r->_defaultPosition = {0, 1, 7};
+  r->_maxPosition = {0, 2, 10};
+  Step();
+  EXPECT_FLOAT_EQ(cam->transform()->position().z, 7.5f) << "wide enough: where the scene put it";
+  Screen::SetSize(1000, 2500);
+  EXPECT_FLOAT_EQ(cam->transform()->position().z, 10.0f) << "the narrowest: the far end";
+  Screen::SetSize(1080, 1920);
+  EXPECT_FLOAT_EQ(cam->transform()->position().z, 7.5f);
+}

@@ -26,6 +26,7 @@ void BuildGeneralScene() {
 
   for (GUIScreen* screen : BuildScreens(canvas)) gui->_screens.push_back(screen->SelfRef(screen));
   gui->_transactionImage = BuildTransitionCover(canvas)->ref();
+  BuildProgressNotice(canvas);
 }
 
 }  // namespace sw

@@ -11,6 +11,8 @@ class GUIScreen;
 std::vector<GUIScreen*> BuildScreens(Transform* canvas);
 /// The full-screen cover above everything; it also catches every touch while it is up.
 GameObject* BuildTransitionCover(Transform* canvas);
+/// The once-a-run notice that progress will not be kept, above the cover.
+GameObject* BuildProgressNotice(Transform* canvas);
 
 GUIScreen* BuildMainScreen(Transform* canvas);
 GUIScreen* BuildGameScreen(Transform* canvas);

@@ -78,8 +78,11 @@ float Time::realtimeSinceStartup() {
 int Screen::width() { return Engine::Current().screenWidth; }
 int Screen::height() { return Engine::Current().screenHeight; }
 void Screen::SetSize(int w, int h) {
-  Engine::Current().screenWidth = w;
-  Engine::Current().screenHeight = h;
+  Engine& e = Engine::Current();
+  if (e.screenWidth == w && e.screenHeight == h) return;
+  e.screenWidth = w;
+  e.screenHeight = h;
+  OnSizeChanged.Raise(w, h);
 }
 
 void Application::SetTargetFrameRate(int fps) { Engine::Current().targetFrameRate = fps; }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/core/event.h"
+
 #include <cstdint>
 
 namespace sw {
@@ -19,7 +21,10 @@ class Screen {
  public:
   static int width();
   static int height();
+  /// Raises OnSizeChanged when the size really changes.
   static void SetSize(int width, int height);
+  /// The new width and height in pixels: a window resized, a phone turned.
+  static inline Event<int, int> OnSizeChanged;
 };
 
 class Application {

@@ -4,10 +4,31 @@
 #include "platform/render/input_event.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 namespace sw {
+
+/// A rectangle on the desktop in window units, origin top-left.
+struct DesktopRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+/// Where a window sits and the part of its screen that windows may use (no panels or docks).
+struct WindowGeometry {
+  DesktopRect window;
+  DesktopRect usable;
+};
+
+/// Where a window of `width` × `height` units goes in `usable`, with a title bar of `titleBar`
+/// units above it: a size of 0 asks for the largest that fits at the default portrait aspect
+/// (never above the default size); an asked size is kept. Either way the window is centred and
+/// its title bar is kept on the usable area.
+DesktopRect PlaceWindow(const DesktopRect& usable, int width, int height, int titleBar);
 
 class Display {
  public:
@@ -15,8 +36,8 @@ class Display {
   static constexpr int DEFAULT_HEIGHT = 960;
 
   /// A resizable, high-DPI aware SDL window with a GL ES 3.0 context (`width` × `height` are
-  /// window units; the drawable may have more pixels). Null, with the reason logged, when no
-  /// window can be made. Honours SDL_VIDEODRIVER (e.g. "offscreen").
+  /// window units; the drawable may have more pixels; 0 × 0 fits the screen, see PlaceWindow).
+  /// Null, with the reason logged, when no window can be made. Honours SDL_VIDEODRIVER (e.g. "offscreen").
   static std::unique_ptr<Display> CreateWindow(int width = DEFAULT_WIDTH, int height = DEFAULT_HEIGHT,
                                                std::string_view title = "Spoolwright", bool vsync = true);
   /// Real GL rendering with no window and no display server (EGL on Mesa), into a backbuffer of
@@ -41,6 +62,8 @@ class Display {
   /// A window asks for the new size (its Resize event follows from PollEvents); headless and
   /// null displays change at once.
   virtual void SetSize(int width, int height) = 0;
+  /// The window's place on the desktop; none for headless and null displays.
+  virtual std::optional<WindowGeometry> Geometry() const { return std::nullopt; }
 
  protected:
   Display() = default;

@@ -18,6 +18,8 @@ enum class InputEventType : std::uint8_t {
   Resume,
   /// `width` × `height` is the new drawable size in pixels.
   Resize,
+  /// The player asked to go back: Escape on a keyboard, the back button of a phone.
+  Back,
   Quit,
 };
 

@@ -23,6 +23,7 @@ class MemoryPreferenceStore final : public PreferenceStore {
 
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
+  bool IsPersistent() const override { return false; }
 
   /// Every key held, in key order.
   std::vector<std::string> Keys() const;

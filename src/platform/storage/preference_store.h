@@ -30,6 +30,8 @@ class PreferenceStore {
   /// True for the files the store itself keeps on disk, so that whoever clears the data
   /// directory can leave them alone (they are emptied through DeleteAll instead).
   virtual bool UsesFile(const std::filesystem::path& file) const { return false; }
+  /// False when what is set lasts only for this run (the store's file could not be used).
+  virtual bool IsPersistent() const = 0;
 };
 
 /// The store the game runs on: a file in dataDir (created if needed). Never fails: a damaged file

@@ -24,10 +24,13 @@ struct HeldPointer {
 };
 
 struct EventSystemState {
-  std::vector<PointerInput> queue;
+  // A back action rides in the queue as a pointer-less entry, so it keeps its place among the presses.
+  std::vector<std::optional<PointerInput>> queue;
   std::optional<HeldPointer> held;
   // Moves on whenever the system is let go of or reset, so a delivery in progress notices.
   std::uint64_t generation = 0;
+  std::uint64_t missedPresses = 0;
+  std::uint64_t clicks = 0;
 };
 
 EventSystemState& State() { return Engine::Current().Module<EventSystemState>(); }
@@ -94,6 +97,7 @@ void Release(EventSystemState& st, Vector2 position, bool allowClick) {
   Graphic* hit = EventSystem::RaycastTop(position);
   if (!hit || FindHandler<IPointerClickHandler>(hit->gameObject()) != pressedClick) return;
   PointerEventData click = MakeData(p, Vector2(0));
+  ++st.clicks;
   Deliver<IPointerClickHandler>(pressedClick, [&](IPointerClickHandler& h) { h.OnPointerClick(click); });
 }
 
@@ -119,6 +123,7 @@ void Down(EventSystemState& st, const PointerInput& in) {
     if (click) p.click = click->ref();
     if (drag) p.drag = drag->ref();
   }
+  if (!p.press) ++st.missedPresses;
   st.held = std::move(p);
   if (down) {
     PointerEventData data = MakeData(*st.held, Vector2(0));
@@ -162,6 +167,7 @@ void EventSystem::HandleInputEvent(const InputEvent& e) {
     case InputEventType::FocusLost:
     case InputEventType::Pause:
     case InputEventType::Resize: ReleaseAll(); break;
+    case InputEventType::Back: EnqueueBack(); break;
     default: break;
   }
 }
@@ -170,12 +176,15 @@ void EventSystem::ProcessQueued() {
   EventSystemState& st = State();
   if (st.queue.empty()) return;
   // Handlers may queue more (for the next frame) or let everything go (dropping the rest).
-  std::vector<PointerInput> batch = std::move(st.queue);
+  std::vector<std::optional<PointerInput>> batch = std::move(st.queue);
   st.queue.clear();
   const std::uint64_t generation = st.generation;
-  for (const PointerInput& in : batch) {
+  for (const std::optional<PointerInput>& in : batch) {
     if (st.generation != generation) break;
-    Process(st, in);
+    if (in)
+      Process(st, *in);
+    else
+      EventSystem::OnBackPressed.Raise();
   }
 }
 
@@ -209,6 +218,18 @@ void EventSystem::Reset() {
   ++st->generation;
   st->queue.clear();
   st->held.reset();
+}
+
+void EventSystem::EnqueueBack() { State().queue.push_back(std::nullopt); }
+
+std::uint64_t EventSystem::MissedPressCount() {
+  EventSystemState* st = StateOrNull();
+  return st ? st->missedPresses : 0;
+}
+
+std::uint64_t EventSystem::ClickCount() {
+  EventSystemState* st = StateOrNull();
+  return st ? st->clicks : 0;
 }
 
 GameObject* EventSystem::PressedObject() {

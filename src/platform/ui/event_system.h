@@ -1,8 +1,10 @@
 #pragma once
 // Routes pointers to the topmost raycast target: down, up and drag go to the nearest handler up the
 // tree from the hit graphic; a click fires when the pointer is released over the object it pressed.
+#include "platform/core/event.h"
 #include "platform/ui/pointer_event_data.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace sw {
@@ -21,6 +23,9 @@ struct PointerInput {
 
 class EventSystem {
  public:
+  /// The player asked to go back (Escape, a phone's back button), at the input stage.
+  static inline Event<> OnBackPressed;
+
   /// Queue a pointer event for the next frame's input stage (the window and the harness use this).
   static void Enqueue(const PointerInput& input);
   /// What the window reports: pointer events are queued; focus loss, pause and resize let go of
@@ -39,6 +44,12 @@ class EventSystem {
   static void Reset();
   /// The object that took the held pointer's press, or null.
   static GameObject* PressedObject();
+  /// Queue a back action for the next frame's input stage, after the pointers queued before it.
+  static void EnqueueBack();
+  /// Presses so far that reached nothing: no graphic under them, or none that takes a press.
+  static std::uint64_t MissedPressCount();
+  /// Clicks delivered so far.
+  static std::uint64_t ClickCount();
 };
 
 }  // namespace sw

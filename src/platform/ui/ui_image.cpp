@@ -152,8 +152,10 @@ void UIImage::AddFilled(UIGeometry& out, const Rect& r, Vector2 uvMin, Vector2 u
     if (along > 1e-5f && along < sweep - 1e-5f)
       corners[cornerCount++] = {along, Vector2(std::cos(angle) > 0 ? 1 : -1, std::sin(angle) > 0 ? 1 : -1)};
   }
-  std::sort(corners.begin(), corners.begin() + cornerCount,
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  // At most four: an insertion sort. (std::sort's branch for long ranges, never taken here, made
+  // GCC warn of a read past the array in release builds.)
+  for (int i = 1; i < cornerCount; ++i)
+    for (int j = i; j > 0 && corners[j].first < corners[j - 1].first; --j) std::swap(corners[j], corners[j - 1]);
 
   const std::uint32_t centreIndex = out.AddVertex(centre, uvAt(centre), c);
   auto add = [&](Vector2 square) {

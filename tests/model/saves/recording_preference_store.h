@@ -35,6 +35,8 @@ class RecordingPreferenceStore final : public PreferenceStore {
     _inner.DeleteAll();
   }
 
+  bool IsPersistent() const override { return false; }
+
   const MemoryPreferenceStore& Inner() const { return _inner; }
 
   std::vector<std::string> writes;

@@ -210,3 +210,19 @@ TEST_F(SdlInputTranslatorTest, PauseAndResumeArriveOnceFromEitherSource) {
                      {InputEventType::Resume, 0, {}},
                      {InputEventType::Quit, 0, {}}});
 }
+
+namespace {
+SDL_Event Key(SDL_Keycode key, Uint8 repeat = 0, Uint32 type = SDL_KEYDOWN) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = key;
+  e.key.repeat = repeat;
+  return e;
+}
+}  // namespace
+
+TEST_F(SdlInputTranslatorTest, EscapeAndThePhonesBackButtonGoBackOncePerPress) {
+  auto out = Feed({Key(SDLK_ESCAPE), Key(SDLK_ESCAPE, 1), Key(SDLK_ESCAPE, 0, SDL_KEYUP), Key(SDLK_AC_BACK),
+                   Key(SDLK_SPACE), Key(SDLK_BACKSPACE)});
+  ExpectEvents(out, {{InputEventType::Back, 0, {}}, {InputEventType::Back, 0, {}}});
+}

@@ -47,14 +47,23 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Create(int width, int height, std::strin
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
+  // A title bar's height before the window exists to ask; corrected once it does.
+  constexpr int ASSUMED_TITLE_BAR = 32;
+  self->usable_ = UsableArea();
+  const DesktopRect place = PlaceWindow(self->usable_, width, height, ASSUMED_TITLE_BAR);
   const std::string titleText(title);
   self->window_ =
-      SDL_CreateWindow(titleText.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       width > 0 ? width : DEFAULT_WIDTH, height > 0 ? height : DEFAULT_HEIGHT,
+      SDL_CreateWindow(titleText.c_str(), place.x, place.y, place.width, place.height,
                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
   if (!self->window_) {
     Log::Error("Window: cannot create it: {}", SDL_GetError());
     return nullptr;
+  }
+  int top = 0;
+  if (SDL_GetWindowBordersSize(self->window_, &top, nullptr, nullptr, nullptr) == 0 && top > ASSUMED_TITLE_BAR) {
+    const DesktopRect again = PlaceWindow(self->usable_, width, height, top);
+    SDL_SetWindowSize(self->window_, again.width, again.height);
+    SDL_SetWindowPosition(self->window_, again.x, again.y);
   }
   self->context_ = SDL_GL_CreateContext(self->window_);
   if (!self->context_) {
@@ -71,9 +80,25 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Create(int width, int height, std::strin
   self->device_ = GlesGraphicsDevice::Create([raw] { raw->MakeCurrent(); }, GlesGraphicsDevice::Backbuffer::Default,
                                              self->drawableWidth_, self->drawableHeight_);
   if (!self->device_) return nullptr;
-  Log::Info("Window: {}x{} units, {}x{} pixels, video driver {}", width, height, self->drawableWidth_,
+  const WindowGeometry g = *self->Geometry();
+  Log::Info("Window: {}x{} units at {},{} on a usable {}x{}, {}x{} pixels, video driver {}", g.window.width,
+            g.window.height, g.window.x, g.window.y, g.usable.width, g.usable.height, self->drawableWidth_,
             self->drawableHeight_, SDL_GetCurrentVideoDriver());
   return self;
+}
+
+DesktopRect SdlDisplay::UsableArea() {
+  SDL_Rect r{};
+  if (SDL_GetDisplayUsableBounds(0, &r) != 0 && SDL_GetDisplayBounds(0, &r) != 0) return {};
+  return {r.x, r.y, r.w, r.h};
+}
+
+std::optional<WindowGeometry> SdlDisplay::Geometry() const {
+  WindowGeometry g;
+  SDL_GetWindowPosition(window_, &g.window.x, &g.window.y);
+  SDL_GetWindowSize(window_, &g.window.width, &g.window.height);
+  g.usable = usable_;
+  return g;
 }
 
 SdlDisplay::~SdlDisplay() {

@@ -24,12 +24,15 @@ class SdlDisplay final : public Display {
   void PollEvents(std::vector<InputEvent>& out) override;
   void SetTitle(std::string_view title) override;
   void SetSize(int width, int height) override;
+  std::optional<WindowGeometry> Geometry() const override;
 
  private:
   SdlDisplay() = default;
   void MakeCurrent();
   /// Re-reads window and drawable sizes; appends Resize when the drawable changed.
   void UpdateGeometry(std::vector<InputEvent>* out);
+  /// The first screen's area for windows (without panels and docks), or its whole bounds.
+  static DesktopRect UsableArea();
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
@@ -37,6 +40,7 @@ class SdlDisplay final : public Display {
   bool mouseCaptured_ = false;
   int drawableWidth_ = 0;
   int drawableHeight_ = 0;
+  DesktopRect usable_;
   SdlInputTranslator input_;
   std::unique_ptr<GlesGraphicsDevice> device_;
 };

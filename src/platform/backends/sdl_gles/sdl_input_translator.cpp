@@ -139,6 +139,13 @@ void SdlInputTranslator::Translate(const SDL_Event& event, std::vector<InputEven
         case SDL_WINDOWEVENT_RESTORED: Resume(out); return;
         default: return;
       }
+    case SDL_KEYDOWN: {
+      // Held keys repeat; going back is one step per press.
+      const SDL_Keycode key = event.key.keysym.sym;
+      if (!event.key.repeat && (key == SDLK_ESCAPE || key == SDLK_AC_BACK))
+        out.push_back(InputEvent::Of(InputEventType::Back));
+      return;
+    }
     case SDL_APP_WILLENTERBACKGROUND: Pause(out); return;
     case SDL_APP_DIDENTERFOREGROUND: Resume(out); return;
     case SDL_QUIT: out.push_back(InputEvent::Of(InputEventType::Quit)); return;

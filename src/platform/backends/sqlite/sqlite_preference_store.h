@@ -46,7 +46,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
   const std::filesystem::path& File() const { return _file; }
   /// False when the file could not be used and entries last only for this run.
-  bool IsPersistent() const { return _persistent; }
+  bool IsPersistent() const override { return _persistent; }
 
  private:
   enum class OpenResult { Ok, Damaged, Unavailable };

@@ -1,0 +1,189 @@
+#include "boot/command_line.h"
+
+#include "boot/script_runner.h"
+
+#include <spdlog/fmt/fmt.h>
+#include <CLI/CLI.hpp>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace sw {
+
+namespace {
+
+CommandLineResult Reject(std::string message) {
+  CommandLineResult r;
+  r.exitCode = EXIT_BAD_COMMAND_LINE;
+  r.message = std::move(message);
+  return r;
+}
+
+// The whole text as one number, or nothing; "12abc", " 12" and "" are not numbers.
+template <class T>
+std::optional<T> ParseWhole(const std::string& text) {
+  T v{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, v);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return v;
+}
+
+std::string ReadFrames(const std::string& text, CommandLine& line) {
+  // Read wide, so that a count past any integer still gets the plain range message.
+  std::optional<long long> n = ParseWhole<long long>(text);
+  if (!n || *n < 0 || *n > ScriptRunner::MAX_FRAMES)
+    return fmt::format("--frames {}: wants a whole number of frames from 0 to {}", text, ScriptRunner::MAX_FRAMES);
+  line.frames = static_cast<int>(*n);
+  return {};
+}
+
+std::string ReadDt(const std::string& text, CommandLine& line) {
+  std::optional<double> v = ParseWhole<double>(text);
+  if (!v || !std::isfinite(*v) || *v < MIN_DT || *v > MAX_DT)
+    return fmt::format("--dt {}: wants seconds from {} to {}", text, MIN_DT, MAX_DT);
+  line.dt = static_cast<float>(*v);
+  return {};
+}
+
+std::string ReadSize(const std::string& text, CommandLine& line) {
+  const std::string wants = fmt::format("--size {}: wants WxH in whole pixels, each side from {} to {}, e.g. 1080x1920",
+                                        text, ScriptRunner::MIN_SIDE, ScriptRunner::MAX_SIDE);
+  const auto x = text.find('x');
+  if (x == std::string::npos) return wants;
+  std::optional<long long> w = ParseWhole<long long>(text.substr(0, x));
+  std::optional<long long> h = ParseWhole<long long>(text.substr(x + 1));
+  auto inRange = [](const std::optional<long long>& v) {
+    return v && *v >= ScriptRunner::MIN_SIDE && *v <= ScriptRunner::MAX_SIDE;
+  };
+  if (!inRange(w) || !inRange(h)) return wants;
+  line.width = static_cast<int>(*w);
+  line.height = static_cast<int>(*h);
+  return {};
+}
+
+// --pref values are split here; what each key accepts is checked in this pass too, so a bad
+// one stops the run before the store is opened.
+std::string ReadPrefs(const std::vector<std::string>& prefs, CommandLine& line) {
+  for (const std::string& p : prefs) {
+    auto eq = p.find('=');
+    if (eq == std::string::npos || eq == 0) return "--pref " + p + ": wants KEY=VALUE";
+    line.prefs.emplace_back(p.substr(0, eq), p.substr(eq + 1));
+  }
+  return {};
+}
+
+// "line 3, column 7" for a byte offset into text (1-based, as editors count).
+std::string Position(const std::string& text, std::size_t byte) {
+  std::size_t lineNo = 1, column = 1;
+  for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++lineNo;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return fmt::format("line {}, column {}", lineNo, column);
+}
+
+std::string ReadScript(const std::string& path, CommandLine& line) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return "--script " + path + ": is a folder; give a JSON file";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "--script " + path + ": cannot read it (" + std::strerror(errno) + ")";
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return "--script " + path + ": cannot read it (" + std::strerror(errno) + ")";
+  const std::string body = text.str();
+  try {
+    line.script = nlohmann::json::parse(body);
+  } catch (const nlohmann::json::parse_error& e) {
+    // The library counts from 1 past the offending byte.
+    const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
+    std::string what = e.what();
+    if (auto colon = what.rfind(": "); colon != std::string::npos) what = what.substr(colon + 2);
+    return "--script " + path + ": not JSON at " + Position(body, at) + ": " + what;
+  }
+  if (std::string error = ScriptRunner::Check(line.script, line.dt); !error.empty())
+    return "--script " + path + ": " + error;
+  return {};
+}
+
+std::string ReadOutput(const char* flag, const std::string& path, bool dashIsStdout) {
+  std::string why = ScriptRunner::CheckOutputPath(path, dashIsStdout);
+  return why.empty() ? why : std::string(flag) + " " + path + ": " + why;
+}
+
+}  // namespace
+
+CommandLineResult ReadCommandLine(int argc, const char* const* argv) {
+  CLI::App app{"Spoolwright: the game in a window, or with --headless the game's own QA runner."};
+  app.footer(fmt::format(
+      "Every flag works in the window too; there a script plays in real time and the window closes when it ends.\n"
+      "Exit codes: {} success, {} a failure while running (a step, a write, the display, the data directory), "
+      "{} a bad command line (nothing was written).",
+      static_cast<int>(EXIT_OK), static_cast<int>(EXIT_RUN_FAILED), static_cast<int>(EXIT_BAD_COMMAND_LINE)));
+  bool headless = false;
+  std::string dataDir, size, dt, frames, script, report, screenshot;
+  std::vector<std::string> prefs;
+  app.add_flag("--headless", headless, "Render off-screen with no window (QA runs, CI)");
+  app.add_option("--data-dir", dataDir, "Folder for preferences and save files (created if missing)");
+  app.add_option("--size", size,
+                 fmt::format("Frame size WxH in pixels, each side {} to {} (default: headless {}x{}, the window as "
+                             "large as fits the screen)",
+                             ScriptRunner::MIN_SIDE, ScriptRunner::MAX_SIDE, HEADLESS_WIDTH, HEADLESS_HEIGHT));
+  app.add_option("--dt", dt,
+                 fmt::format("Fixed frame step in seconds, {} to {}, of a headless run and of a script (default 1/60)",
+                             MIN_DT, MAX_DT));
+  app.add_option("--pref", prefs, "KEY=VALUE written to the preference store before start (repeatable)");
+  app.add_option("--frames", frames,
+                 fmt::format("Frames to run before the script, 0 to {}; without a script the run ends after them "
+                             "(default: headless 120, the window runs until closed)",
+                             ScriptRunner::MAX_FRAMES));
+  app.add_option("--script", script, "JSON list of input steps, played once the first screen is up");
+  app.add_option("--report", report, "Write the JSON state at the end to FILE, or - for standard output");
+  app.add_option("--screenshot", screenshot, "Write a PNG of the final frame to FILE");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    CommandLineResult r;
+    r.message = app.help();
+    r.messageIsHelp = true;
+    return r;
+  } catch (const CLI::ParseError& e) {
+    return Reject(std::string(e.what()) + " (see --help)");
+  }
+
+  CommandLine line;
+  line.headless = headless;
+  line.dataDir = dataDir;
+  line.scriptPath = script;
+  line.report = report;
+  line.screenshot = screenshot;
+  // In this order: a script's waits are checked against the step.
+  const std::function<std::string()> checks[] = {
+      [&] { return dt.empty() ? std::string() : ReadDt(dt, line); },
+      [&] { return size.empty() ? std::string() : ReadSize(size, line); },
+      [&] { return frames.empty() ? std::string() : ReadFrames(frames, line); },
+      [&] { return ReadPrefs(prefs, line); },
+      [&] { return script.empty() ? std::string() : ReadScript(script, line); },
+      [&] { return report.empty() ? std::string() : ReadOutput("--report", report, true); },
+      [&] { return screenshot.empty() ? std::string() : ReadOutput("--screenshot", screenshot, false); },
+  };
+  for (const auto& check : checks)
+    if (std::string error = check(); !error.empty()) return Reject(error);
+  if (app.count("--data-dir") && dataDir.empty()) return Reject("--data-dir: wants a folder");
+
+  CommandLineResult r;
+  r.line = std::move(line);
+  return r;
+}
+
+}  // namespace sw

@@ -1,0 +1,61 @@
+#pragma once
+// The game's command line in two passes: everything is read and checked first, and only a command
+// line without a mistake is acted on, so a rejected one has written nothing.
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sw {
+
+/// The game's exit codes (the table in docs/SCRIPTING.md).
+enum ExitCode : int {
+  EXIT_OK = 0,
+  /// Something failed while running: a step, a write, the display, the data directory.
+  EXIT_RUN_FAILED = 1,
+  /// The command line is wrong; nothing was written.
+  EXIT_BAD_COMMAND_LINE = 2,
+};
+
+struct CommandLine {
+  bool headless = false;
+  /// Empty: the default data directory.
+  std::filesystem::path dataDir;
+  /// 0 × 0: the mode's default (a window that fits the screen, 1080 × 1920 headless).
+  int width = 0;
+  int height = 0;
+  float dt = 1.0f / 60.0f;
+  /// Frames before the script; none: the mode's default.
+  std::optional<int> frames;
+  std::vector<std::pair<std::string, std::string>> prefs;
+  std::string scriptPath;
+  /// The script's steps, read and checked.
+  nlohmann::json script = nlohmann::json::array();
+  std::string report;
+  std::string screenshot;
+};
+
+struct CommandLineResult {
+  /// None: stop at once with exitCode.
+  std::optional<CommandLine> line;
+  int exitCode = EXIT_OK;
+  /// For standard error (a mistake) or standard output (--help).
+  std::string message;
+  bool messageIsHelp = false;
+};
+
+/// The validate pass: reads the whole command line and every file it names, checks every value
+/// and writes nothing.
+CommandLineResult ReadCommandLine(int argc, const char* const* argv);
+
+/// The default frame size of a headless run.
+constexpr int HEADLESS_WIDTH = 1080;
+constexpr int HEADLESS_HEIGHT = 1920;
+/// Smallest and largest --dt, in seconds.
+constexpr double MIN_DT = 0.0001;
+constexpr double MAX_DT = 1.0;
+
+}  // namespace sw
