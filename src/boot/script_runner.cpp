@@ -193,7 +193,8 @@ bool ScriptRunner::WaitForFirstScreen() {
   };
   for (int i = 0; i < MAX_FRAMES_TO_FIRST_SCREEN && !ready(); ++i)
     if (!frame_()) return false;
-  return ready();
+  waitedForFirstScreen_ = ready();
+  return waitedForFirstScreen_;
 }
 
 bool ScriptRunner::Step(std::size_t index, const nlohmann::json& json, std::string& error) {
@@ -247,7 +248,8 @@ bool ScriptRunner::Step(std::size_t index, const nlohmann::json& json, std::stri
 
 ScriptResult ScriptRunner::Run(const nlohmann::json& steps) {
   if (std::string error = Check(steps, dt_); !error.empty()) return {false, error};
-  if (!WaitForFirstScreen())
+  // Only a runner's first script waits: later ones go on from wherever the last one left the game.
+  if (!waitedForFirstScreen_ && !WaitForFirstScreen())
     return {false, fmt::format("the first screen did not come up within {} frames", MAX_FRAMES_TO_FIRST_SCREEN)};
   for (std::size_t i = 0; i < steps.size(); ++i) {
     std::string error;

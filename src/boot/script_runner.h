@@ -35,8 +35,9 @@ class ScriptRunner {
   ScriptRunner(GameSession& session, float dt, FrameFn frame = {});
   /// Checks every step without running any: the error names the first bad step, or is empty.
   static std::string Check(const nlohmann::json& steps, float dt);
-  /// Waits for the first screen (the game starts behind a few frames of loading, and a press
-  /// before it lands nowhere), then runs every step; stops at the first bad step and says why.
+  /// Checks every step, waits for the first screen on a runner's first run (the game starts
+  /// behind a few frames of loading, and a press before it lands nowhere), then runs every step;
+  /// stops at the first bad step and says why.
   ScriptResult Run(const nlohmann::json& steps);
   /// A script file's text as the JSON that Run takes, or why it is none. Touches nothing else, so
   /// any bytes may be tried on it.
@@ -55,6 +56,7 @@ class ScriptRunner {
   GameSession& session_;
   float dt_;
   FrameFn frame_;
+  bool waitedForFirstScreen_ = false;
 };
 
 }  // namespace sw

@@ -1,8 +1,15 @@
 #include "boot/pref_table.h"
 #include "boot/script_runner.h"
 #include "model/saves/saves.h"
+#include "coil/thread_controller.h"
+#include "coil/thread_movement.h"
+#include "platform/components/camera.h"
+#include "platform/core/time.h"
 #include "platform/services/services.h"
+#include "platform/storage/temp_dir.h"
 #include "support/game_harness.h"
+
+#include <algorithm>
 
 using namespace sw;
 
@@ -49,9 +56,17 @@ TEST_F(Harness, BadStepsAreReportedWithTheirPlace) {
   };
   for (Case c : {Case{R"({"frames": 1})", "array"}, Case{R"([{"frames": 1}, {"jump": 3}])", "step 2: unknown step"},
                  Case{R"([{"down": [1]}])", "step 1: down wants"},
-                 Case{R"([{"click": "NoSuchButton"}])", "no active button named NoSuchButton"}}) {
+                 Case{R"([{"click": "NoSuchButton"}])", "no active button named NoSuchButton"},
+                 Case{R"([{"frames": 1}, {"wait": 1e300}])", "step 2: wait wants seconds from 0 to"},
+                 Case{R"([{"frames": 4294967297}])", "step 1: frames wants a whole count from 0 to 10000000"},
+                 Case{R"([{"report": "/dev/full"}])", "step 1: report /dev/full not written"},
+                 Case{R"([{"screenshot": "/dev/full"}])", "step 1: screenshot /dev/full not written"}}) {
+    const std::uint64_t frame = Engine::Current().frameCount;
     ScriptResult r = runner.Run(nlohmann::json::parse(c.script));
     EXPECT_FALSE(r.ok);
+    if (r.error.find("wants") != std::string::npos) {
+      EXPECT_EQ(Engine::Current().frameCount, frame) << "a bad number is found before any step runs";
+    }
     EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
   }
 }
@@ -118,4 +133,107 @@ TEST(HarnessScript, TheFileIsParsedBeforeAnythingRuns) {
       EXPECT_TRUE(steps.is_array());
     }
   }
+}
+
+TEST_F(Harness, AScriptFromTheFirstFrameWaitsForTheFirstScreenSoItsFirstPressCounts) {
+  SessionOptions o;
+  o.memoryPreferences = true;
+  session = std::make_unique<GameSession>(o);
+  ASSERT_EQ(Engine::Current().frameCount, 0u);
+  ScriptRunner runner(*session, DT);
+  ASSERT_TRUE(runner.Run(nlohmann::json::parse(R"([{"down": [20, 900]}, {"wait": 2}, {"up": [20, 900]}])")).ok);
+  EXPECT_TRUE(session->warnings().empty()) << session->warnings().front();
+  nlohmann::json report = session->Report();
+  EXPECT_TRUE(report["level"]["started"].get<bool>());
+  const auto& ring = report["coil"]["rings"][0];
+  EXPECT_GT(ring["height"].get<float>() - ring["start"].get<float>(), 0.05f);
+}
+
+TEST_F(Harness, APressOrClickThatReachesNothingIsAWarningOnTheLogAndInTheReport) {
+  Boot({{"current_level_key", "1"}});
+  ASSERT_EQ(Screen(), ScreenTypes::Main);
+  ScriptRunner runner(*session, DT);
+  ASSERT_TRUE(runner.Run(nlohmann::json::parse(R"([{"down": [-50, -50]}, {"up": [-50, -50]}])")).ok);
+  ASSERT_EQ(session->warnings().size(), 1u);
+  EXPECT_EQ(session->warnings()[0], "step 1: the press at [-50, -50] reached nothing");
+
+  // The cover takes every touch while a scene changes: a click under it never reaches the button.
+  Gui()->SetTransaction(true);
+  ASSERT_TRUE(runner.Run(nlohmann::json::parse(R"([{"click": "SettingsButton"}])")).ok);
+  EXPECT_EQ(Screen(), ScreenTypes::Main);
+  Gui()->SetTransaction(false);
+  ASSERT_TRUE(runner.Run(nlohmann::json::parse(R"([{"click": "SettingsButton"}])")).ok);
+  EXPECT_EQ(Screen(), ScreenTypes::Settings);
+  nlohmann::json warnings = session->Report()["warnings"];
+  ASSERT_EQ(warnings.size(), 2u) << warnings.dump();
+  EXPECT_EQ(warnings[1], "step 1: the click on SettingsButton reached nothing (something covers it)");
+}
+
+TEST_F(Harness, BackLeavesSettingsShopAndGalleryForTheMainScreenAndDoesNothingOnMainOrInALevel) {
+  struct Case {
+    const char* name;
+    const char* open;  // the main screen's button, or null to stay where the run starts
+    int level;
+    ScreenTypes before;
+    ScreenTypes after;
+  };
+  const Case cases[] = {
+      {"settings", "SettingsButton", 1, ScreenTypes::Settings, ScreenTypes::Main},
+      {"shop", "ShopButton", 1, ScreenTypes::Shop, ScreenTypes::Main},
+      {"gallery", "GalleryButton", 1, ScreenTypes::Gallery, ScreenTypes::Main},
+      {"main", nullptr, 1, ScreenTypes::Main, ScreenTypes::Main},
+      {"first level", nullptr, 0, ScreenTypes::Game, ScreenTypes::Game},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Boot({{"current_level_key", std::to_string(c.level)}});
+    if (c.open) {
+      ASSERT_TRUE(Click(c.open));
+      WaitForCoverToLift();
+    }
+    ASSERT_EQ(Screen(), c.before);
+    ScriptRunner runner(*session, DT);
+    ASSERT_TRUE(runner.Run(nlohmann::json::parse(R"([{"key": "back"}])")).ok);
+    WaitForCoverToLift();
+    EXPECT_EQ(Screen(), c.after);
+    if (c.after == ScreenTypes::Main) {
+      EXPECT_TRUE(HasButton("PlayButton"));
+    }
+    session.reset();
+  }
+}
+
+TEST_F(Harness, AfterAResizeTheFingerAtTheCoilsRightEndStillLeadsTheThreadThere) {
+  Boot({}, 1080, 1920);
+  ScriptRunner runner(*session, DT);
+  // A window dragged narrower: the camera pulls back and the coil's ends move on screen.
+  ASSERT_TRUE(runner.Run(nlohmann::json::parse(R"([{"resize": [720, 1920]}, {"frames": 2}])")).ok);
+  ASSERT_EQ(Screen::width(), 720);
+  GameController* gc = GameController::Instance();
+  ASSERT_NE(gc, nullptr);
+  ThreadMovement* move = gc->GetThreadController()->GetComponent<ThreadMovement>();
+  ASSERT_NE(move, nullptr);
+  Camera* camera = move->_gameCamera.Get();
+  ASSERT_NE(camera, nullptr);
+  const float rightEnd = camera->WorldToScreenPoint(move->_rightPosition).x;
+  ASSERT_LT(rightEnd, 720.0f);
+  const auto press = nlohmann::json::array({rightEnd, 900.0f});
+  nlohmann::json steps = nlohmann::json::array({{{"down", press}}, {{"wait", 2}}});
+  ASSERT_TRUE(runner.Run(steps).ok);
+  EXPECT_NEAR(move->transform()->position().x, move->_rightPosition.x, 0.05f);
+  EXPECT_NEAR(ThreadMovement::_rightControlBorder, rightEnd, 0.5f);
+}
+
+TEST_F(Harness, AScreenshotBeforeAnythingIsDrawnRunsToTheFirstFrameWithAPictureAndSaysSo) {
+  SessionOptions o;
+  o.memoryPreferences = true;
+  session = std::make_unique<GameSession>(o);
+  test::TempDir dir;
+  ASSERT_TRUE(session->Screenshot((dir / "first.png").string()));
+  EXPECT_TRUE(session->LastFrameHasPicture());
+  EXPECT_GT(Engine::Current().frameCount, 0u);
+  ASSERT_EQ(session->warnings().size(), 1u);
+  EXPECT_NE(session->warnings()[0].find("frame 0 had drawn nothing yet"), std::string::npos) << session->warnings()[0];
+  EXPECT_TRUE(std::filesystem::exists(dir / "first.png"));
+  EXPECT_FALSE(session->Screenshot("/dev/full")) << "a write that fails is a failure";
 }

@@ -8,6 +8,7 @@
 #include <stb_image_write.h>
 
 #include <cstring>
+#include <fstream>
 
 namespace sw {
 
@@ -40,9 +41,16 @@ bool Image::WritePng(const std::string& path) const {
     Log::Error("WritePng: empty image for {}", path);
     return false;
   }
+  // Through a stream of ours: the library's own file writing does not notice a full disk.
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  auto sink = [](void* stream, void* data, int size) {
+    static_cast<std::ofstream*>(stream)->write(static_cast<const char*>(data), size);
+  };
   stbi_flip_vertically_on_write(1);
-  int ok = stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4);
+  int ok = out ? stbi_write_png_to_func(sink, &out, width, height, 4, rgba.data(), width * 4) : 0;
   stbi_flip_vertically_on_write(0);
+  out.close();
+  if (out.fail()) ok = 0;
   if (!ok) Log::Error("WritePng: cannot write {}", path);
   return ok != 0;
 }
