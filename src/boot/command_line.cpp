@@ -1,5 +1,6 @@
 #include "boot/command_line.h"
 
+#include "boot/pref_table.h"
 #include "boot/script_runner.h"
 
 #include <spdlog/fmt/fmt.h>
@@ -67,13 +68,15 @@ std::string ReadSize(const std::string& text, CommandLine& line) {
   return {};
 }
 
-// --pref values are split here; what each key accepts is checked in this pass too, so a bad
-// one stops the run before the store is opened.
+// Each value is checked against its key's entry here, so a bad one stops the run before the
+// store is opened.
 std::string ReadPrefs(const std::vector<std::string>& prefs, CommandLine& line) {
   for (const std::string& p : prefs) {
     auto eq = p.find('=');
     if (eq == std::string::npos || eq == 0) return "--pref " + p + ": wants KEY=VALUE";
-    line.prefs.emplace_back(p.substr(0, eq), p.substr(eq + 1));
+    std::string key = p.substr(0, eq), value = p.substr(eq + 1);
+    if (std::string why = CheckPref(key, value); !why.empty()) return why;
+    line.prefs.emplace_back(std::move(key), std::move(value));
   }
   return {};
 }
