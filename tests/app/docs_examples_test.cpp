@@ -1,0 +1,155 @@
+// Every example in the README and in docs/SCRIPTING.md, run as a newcomer would from a folder of
+// their own, checked against what the docs say it shows. An example without a check, or a check
+// whose example left the docs, fails: the docs cannot rot quietly.
+#include "support/app_runner.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
+
+using namespace sw;
+using nlohmann::json;
+
+namespace {
+
+const std::filesystem::path SOURCE = SPOOLWRIGHT_SOURCE_DIR;
+
+struct Example {
+  std::string doc;
+  /// A scripts/play command line, or a script's JSON text.
+  std::string text;
+  bool isScript = false;
+};
+
+// `scripts/play ...` command lines (in code blocks or inline code) and ```json blocks.
+std::vector<Example> FindExamples() {
+  std::vector<Example> found;
+  for (const char* doc : {"README.md", "docs/SCRIPTING.md"}) {
+    const std::string text = test::ReadText(SOURCE / doc);
+    const std::regex command(R"(scripts/play( [^`\n]*)?)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), command); it != std::sregex_iterator(); ++it) {
+      std::string line = it->str();
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      // "scripts/play ..." and a bare "scripts/play" name the tool, they are not examples of it.
+      if (line == "scripts/play" || line.find("...") != std::string::npos) continue;
+      found.push_back({doc, line, false});
+    }
+    for (std::size_t at = text.find("```json\n"); at != std::string::npos; at = text.find("```json\n", at + 1)) {
+      const std::size_t begin = at + 8, end = text.find("```", begin);
+      found.push_back({doc, text.substr(begin, end - begin), true});
+    }
+  }
+  return found;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+float Grown(const json& ring) { return ring["height"].get<float>() - ring["start"].get<float>(); }
+
+bool IsPng(const std::filesystem::path& file) {
+  return std::filesystem::exists(file) && test::ReadText(file).rfind("\x89PNG", 0) == 0;
+}
+
+using Check = std::function<void(const json& report, const std::filesystem::path& cwd)>;
+
+// What the docs say each example shows, keyed by the example as it stands in the docs (a script by
+// its steps).
+const std::map<std::string, Check>& Checks() {
+  static const std::map<std::string, Check> checks = {
+      {"scripts/play --headless --frames 120 --report -",
+       [](const json& r, const std::filesystem::path&) {
+         EXPECT_EQ(r["screen"], "Game") << "a first start plays the first level at once";
+         EXPECT_EQ(r["prefs"]["current_level_key"], 0);
+       }},
+      {"scripts/play --headless --pref current_level_key=1 --frames 120 --screenshot main.png",
+       [](const json& r, const std::filesystem::path& cwd) {
+         EXPECT_EQ(r["screen"], "Main");
+         EXPECT_TRUE(IsPng(cwd / "main.png")) << "written where the caller stands";
+       }},
+      {"scripts/play --headless --frames 120 --screenshot game.png",
+       [](const json& r, const std::filesystem::path& cwd) {
+         EXPECT_EQ(r["screen"], "Game");
+         EXPECT_TRUE(IsPng(cwd / "game.png"));
+       }},
+      {"scripts/play --headless --script docs/images/twist_script.json --screenshot twist.png",
+       [](const json& r, const std::filesystem::path& cwd) {
+         EXPECT_TRUE(IsPng(cwd / "twist.png"));
+         EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
+         EXPECT_EQ(r["level"]["state"], "Twist");
+         EXPECT_TRUE(r["thread"]["active"].get<bool>()) << "with its thread";
+         // Half-wound: the finger swept the whole coil, so every ring took thread, and none is full.
+         int wound = 0;
+         for (const json& ring : r["coil"]["rings"]) {
+           wound += Grown(ring) > 0.005f;
+           EXPECT_LT(ring["height"].get<float>(), ring["target"].get<float>());
+         }
+         EXPECT_GE(wound, 36) << "of " << r["coil"]["rings"].size();
+       }},
+      {json::parse(R"([{"down": [60, 900]}, {"wait": 3}, {"screenshot": "held.png"}, {"up": [60, 900]},
+                       {"report": "-"}])")
+           .dump(),
+       [](const json& r, const std::filesystem::path& cwd) {
+         EXPECT_TRUE(IsPng(cwd / "held.png"));
+         EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
+         const json& rings = r["coil"]["rings"];
+         EXPECT_GT(Grown(rings[0]), 0.1f) << "the left end is wound";
+         for (std::size_t i = 25; i < rings.size(); ++i) EXPECT_LT(Grown(rings[i]), 1e-4f) << "ring " << i;
+       }},
+  };
+  return checks;
+}
+
+std::string Key(const Example& e) { return e.isScript ? json::parse(e.text).dump() : e.text; }
+
+class DocsExample : public ::testing::TestWithParam<Example> {};
+
+}  // namespace
+
+TEST_P(DocsExample, RunFromAnotherFolderShowsWhatTheDocsSay) {
+  SKIP_WITHOUT_APP();
+  const Example& example = GetParam();
+  SCOPED_TRACE(example.doc + ": " + example.text);
+  auto check = Checks().find(Key(example));
+  ASSERT_NE(check, Checks().end()) << "an example in " << example.doc << " has no check here: " << example.text;
+
+  test::TempDir cwd;
+  std::vector<std::string> args;
+  if (example.isScript) {
+    std::ofstream(cwd / "example.json") << example.text;
+    args = {"--headless", "--script", "example.json"};
+  } else {
+    std::vector<std::string> words = Words(example.text);
+    // The newcomer stands in the repository's folder; files of the repository are named from there.
+    for (std::size_t i = 1; i < words.size(); ++i)
+      args.push_back(words[i].rfind("docs/", 0) == 0 ? (SOURCE / words[i]).string() : words[i]);
+  }
+  const bool reportsToStdout = example.isScript ? example.text.find("\"report\": \"-\"") != std::string::npos
+                                                : example.text.find("--report -") != std::string::npos;
+  if (!reportsToStdout) args.insert(args.end(), {"--report", (cwd / "check.json").string()});
+  test::AppRun run = test::RunApp(args, cwd.Path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const json report = json::parse(reportsToStdout ? run.out : test::ReadText(cwd / "check.json"));
+  check->second(report, cwd.Path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Docs, DocsExample, ::testing::ValuesIn(FindExamples()), [](const auto& info) {
+  std::string name = info.param.doc.substr(info.param.doc.rfind('/') + 1) + "_" + std::to_string(info.index);
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+});
+
+TEST(DocsExamples, EveryCheckStillHasItsExampleInTheDocs) {
+  std::vector<std::string> inDocs;
+  for (const Example& e : FindExamples()) inDocs.push_back(Key(e));
+  for (const auto& [example, check] : Checks())
+    EXPECT_NE(std::find(inDocs.begin(), inDocs.end(), example), inDocs.end()) << "gone from the docs: " << example;
+}
