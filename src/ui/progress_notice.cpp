@@ -10,7 +10,7 @@ struct NoticeState {
   bool shown = false;
 };
 // Per engine: a new run (or a test's fresh engine) starts without a notice.
-NoticeState& State() { return Engine::Current().Module<NoticeState>("ui.progressNotice"); }
+NoticeState& State() { return Engine::Current().Module<NoticeState>(); }
 }  // namespace
 
 void ProgressNotice::Request() { State().requested = true; }
