@@ -1,15 +1,19 @@
 #include "boot/pref_table.h"
 #include "boot/script_runner.h"
-#include "model/saves/saves.h"
 #include "coil/thread_controller.h"
 #include "coil/thread_movement.h"
+#include "model/saves/saves.h"
 #include "platform/components/camera.h"
 #include "platform/core/time.h"
 #include "platform/services/services.h"
 #include "platform/storage/temp_dir.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "support/game_harness.h"
+#include "ui/progress_notice.h"
 
 #include <algorithm>
+#include <fstream>
 
 using namespace sw;
 
@@ -236,4 +240,44 @@ TEST_F(Harness, AScreenshotBeforeAnythingIsDrawnRunsToTheFirstFrameWithAPictureA
   EXPECT_NE(session->warnings()[0].find("frame 0 had drawn nothing yet"), std::string::npos) << session->warnings()[0];
   EXPECT_TRUE(std::filesystem::exists(dir / "first.png"));
   EXPECT_FALSE(session->Screenshot("/dev/full")) << "a write that fails is a failure";
+}
+
+TEST_F(Harness, AWindowThatCannotKeepProgressSaysSoOnceOnScreenUntilTappedOrForAFewSeconds) {
+  test::TempDir dir;
+  std::ofstream(dir / "a-file") << "not a folder";
+  for (bool tap : {false, true}) {
+    SCOPED_TRACE(tap ? "tapped" : "left alone");
+    SessionOptions o;
+    o.dataDir = dir / "a-file" / "data";
+    session = std::make_unique<GameSession>(o);
+    ASSERT_TRUE(session->ok()) << "the window goes on with progress in memory";
+    EXPECT_FALSE(session->keepsProgress());
+    ASSERT_TRUE(RunUntil([] { return Gui() && Gui()->ActiveScreen() && !Gui()->IsTransactionShown(); }));
+    auto shown = [] {
+      for (auto& [name, text] : UIQuery::ActiveLabels())
+        if (name == "ProgressNoticeText") return true;
+      return false;
+    };
+    ASSERT_TRUE(shown());
+    if (tap) {
+      ProgressNotice* notice = nullptr;
+      for (Canvas* canvas : Canvas::RootCanvases())
+        for (ProgressNotice* n : canvas->GetComponentsInChildren<ProgressNotice>(false)) notice = n;
+      ASSERT_NE(notice, nullptr);
+      const Vector2 card = static_cast<RectTransform*>(notice->_panel.Get()->transform())->ScreenRect().center();
+      Down(card);
+      Up(card);
+      EXPECT_FALSE(shown());
+    } else {
+      Frames(static_cast<int>(ProgressNotice::SHOW_SECONDS / DT) + 2);
+      EXPECT_FALSE(shown());
+    }
+    session.reset();
+  }
+  SessionOptions kept;
+  kept.dataDir = dir / "data";
+  session = std::make_unique<GameSession>(kept);
+  EXPECT_TRUE(session->keepsProgress());
+  Frames(10);
+  for (auto& [name, text] : UIQuery::ActiveLabels()) EXPECT_NE(name, "ProgressNoticeText");
 }

@@ -24,8 +24,14 @@ struct AppRun {
 
 inline std::string ShellQuote(const std::string& s) {
   std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
+  for (char c : s) {
+    if (c == '\'')
+      q.append("'\\''");
+    else
+      q.push_back(c);
+  }
+  q.push_back('\'');
+  return q;
 }
 
 inline std::string ReadText(const std::filesystem::path& file) {
@@ -48,18 +54,20 @@ inline std::string AppPath() {
 /// "-NAME" unsets NAME). Data never goes to the user's own folder: XDG_DATA_HOME points into cwd.
 inline AppRun RunApp(const std::vector<std::string>& args, const std::filesystem::path& cwd,
                      const std::vector<std::string>& env = {}) {
+  // Built with a stream: GCC 12 warns falsely (-Wrestrict) on chains of string additions.
+  std::ostringstream command;
+  command << "cd " << ShellQuote(cwd.string()) << " && env";
   // env takes its unsets before its assignments.
-  std::string command = "cd " + ShellQuote(cwd.string()) + " && env";
   for (const std::string& e : env)
-    if (e.rfind('-', 0) == 0) command += " -u " + ShellQuote(e.substr(1));
-  command += " XDG_DATA_HOME=" + ShellQuote((cwd / "xdg").string());
+    if (e.rfind('-', 0) == 0) command << " -u " << ShellQuote(e.substr(1));
+  command << " XDG_DATA_HOME=" << ShellQuote((cwd / "xdg").string());
   for (const std::string& e : env)
-    if (e.rfind('-', 0) != 0) command += " " + ShellQuote(e);
-  command += " " + ShellQuote(AppPath());
-  for (const std::string& a : args) command += " " + ShellQuote(a);
+    if (e.rfind('-', 0) != 0) command << ' ' << ShellQuote(e);
+  command << ' ' << ShellQuote(AppPath());
+  for (const std::string& a : args) command << ' ' << ShellQuote(a);
   const std::filesystem::path out = cwd / ".run-out", err = cwd / ".run-err";
-  command += " >" + ShellQuote(out.string()) + " 2>" + ShellQuote(err.string()) + " </dev/null";
-  const int status = std::system(command.c_str());
+  command << " >" << ShellQuote(out.string()) << " 2>" << ShellQuote(err.string()) << " </dev/null";
+  const int status = std::system(command.str().c_str());
   AppRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.out = ReadText(out);
