@@ -183,7 +183,7 @@ Image GameSession::CaptureFrame() {
   return device.ReadPixels(0, 0, display_->Width(), display_->Height());
 }
 
-bool GameSession::LastFrameHasPicture() { return display_->Device().LastFrameStats().drawCalls > 0; }
+bool GameSession::LastFrameHasPicture() { return display_->Device().LastFrameStats().screenDrawCalls > 0; }
 
 void GameSession::Warn(const std::string& text) {
   spdlog::warn("{}", text);

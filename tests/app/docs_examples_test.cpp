@@ -93,6 +93,13 @@ const std::map<std::string, Check>& Checks() {
          }
          EXPECT_GE(wound, 36) << "of " << r["coil"]["rings"].size();
        }},
+      {json::parse(R"([{"frames": 30}, {"report": "catalogue.json"}])").dump(),
+       [](const json& r, const std::filesystem::path& cwd) {
+         const json written = json::parse(test::ReadText(cwd / "catalogue.json"));
+         EXPECT_EQ(written["catalogue"], r["catalogue"]);
+         ASSERT_GE(r["catalogue"].size(), 10u) << "every decoration kind, by id";
+         EXPECT_EQ(r["catalogue"][0], "bow");
+       }},
       {json::parse(R"([{"down": [60, 900]}, {"wait": 3}, {"screenshot": "held.png"}, {"up": [60, 900]},
                        {"report": "-"}])")
            .dump(),

@@ -11,8 +11,9 @@ using namespace sw;
 
 namespace {
 
-/// The fenced json blocks of one section of the scripting guide, in order.
-std::vector<std::string> JsonBlocksOfSection(const std::string& heading) {
+/// The fenced blocks of one section of the scripting guide, in order: scripts are ```json, the parts
+/// of a report they show are ```text (every ```json block of the guide is run as an example).
+std::vector<std::string> BlocksOfSection(const std::string& heading) {
   std::ifstream in(SPOOLWRIGHT_SOURCE_DIR "/docs/SCRIPTING.md");
   std::stringstream all;
   all << in.rdbuf();
@@ -21,8 +22,8 @@ std::vector<std::string> JsonBlocksOfSection(const std::string& heading) {
   if (at == std::string::npos) return {};
   const std::size_t end = text.find("\n## ", at + heading.size() + 1);
   std::vector<std::string> blocks;
-  while ((at = text.find("```json\n", at)) != std::string::npos && at < end) {
-    const std::size_t body = at + 8, close = text.find("```", body);
+  while ((at = text.find("```", at)) != std::string::npos && at < end) {
+    const std::size_t body = text.find('\n', at) + 1, close = text.find("```", body);
     blocks.push_back(text.substr(body, close - body));
     at = close + 3;
   }
@@ -34,7 +35,7 @@ class CatalogueReport : public test::GameTest {};
 }  // namespace
 
 TEST_F(CatalogueReport, TheDocumentedExampleReportsEveryKindInPaletteOrder) {
-  const auto blocks = JsonBlocksOfSection("## Decorations");
+  const auto blocks = BlocksOfSection("## Decorations");
   ASSERT_EQ(blocks.size(), 2u) << "the script and the part of the report it shows";
   Boot();
   // The example writes catalogue.json; here it goes to a scratch file instead.

@@ -11,6 +11,8 @@ struct RenderStats {
   /// every pixel).
   int clears = 0;
   int drawCalls = 0;
+  /// Of those, the ones into the screen (not into a render texture such as an icon's).
+  int screenDrawCalls = 0;
   std::uint64_t triangles = 0;
   int meshUploads = 0;
   int textureUploads = 0;

@@ -57,6 +57,7 @@ void NullGraphicsDevice::DrawMesh(const Mesh& mesh, const Material& material, co
   }
   NoteMaterialTextures(material);
   ++stats_.drawCalls;
+  if (!target_) ++stats_.screenDrawCalls;
   stats_.triangles += mesh.Triangles().size() / 3;
 }
 
@@ -66,6 +67,7 @@ void NullGraphicsDevice::DrawLine(std::span<const Vector3> points, float width, 
   if (points.size() < 2 || !(width > 0.0f)) return;
   NoteMaterialTextures(material);
   ++stats_.drawCalls;
+  if (!target_) ++stats_.screenDrawCalls;
   stats_.triangles += (points.size() - 1) * 2;
 }
 
@@ -74,6 +76,7 @@ void NullGraphicsDevice::DrawParticles(std::span<const Billboard> particles, con
   if (particles.empty()) return;
   NoteMaterialTextures(material);
   ++stats_.drawCalls;
+  if (!target_) ++stats_.screenDrawCalls;
   stats_.triangles += particles.size() * 2;
 }
 
@@ -82,6 +85,7 @@ void NullGraphicsDevice::DrawUI(std::span<const UIVertex> vertices, std::span<co
   if (vertices.empty() || indices.size() < 3) return;
   NoteTexture(texture);
   ++stats_.drawCalls;
+  if (!target_) ++stats_.screenDrawCalls;
   stats_.triangles += indices.size() / 3;
   stats_.uploadedBytes += vertices.size_bytes() + indices.size_bytes();
 }
@@ -89,6 +93,7 @@ void NullGraphicsDevice::DrawUI(std::span<const UIVertex> vertices, std::span<co
 void NullGraphicsDevice::Blit(const Texture& source, const Material*) {
   NoteTexture(&source);
   ++stats_.drawCalls;
+  if (!target_) ++stats_.screenDrawCalls;
   stats_.triangles += 2;
 }
 

@@ -526,6 +526,7 @@ void GlesGraphicsDevice::DrawMesh(const Mesh& mesh, const Material& material, co
   BindVertexArray(slot->objects[MESH_VAO]);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(slot->count), GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
+  if (!target_) ++stats_.screenDrawCalls;
   stats_.triangles += slot->count / 3;
 }
 
@@ -544,6 +545,7 @@ void GlesGraphicsDevice::DrawStream(GLenum mode, std::span<const StreamVertex> v
     glDrawElements(mode, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
   }
   ++stats_.drawCalls;
+  if (!target_) ++stats_.screenDrawCalls;
 }
 
 void GlesGraphicsDevice::DrawLine(std::span<const Vector3> points, float width, const Material& material,
@@ -635,6 +637,7 @@ void GlesGraphicsDevice::DrawParticles(std::span<const Billboard> particles, con
   }
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(particles.size() * 6), GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
+  if (!target_) ++stats_.screenDrawCalls;
   stats_.triangles += particles.size() * 2;
 }
 
@@ -669,6 +672,7 @@ void GlesGraphicsDevice::DrawUI(std::span<const UIVertex> vertices, std::span<co
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size() - indices.size() % 3), GL_UNSIGNED_INT, nullptr);
   SetScissor(nullptr);
   ++stats_.drawCalls;
+  if (!target_) ++stats_.screenDrawCalls;
   stats_.triangles += indices.size() / 3;
   stats_.uploadedBytes += vertices.size_bytes() + indices.size_bytes();
 }
