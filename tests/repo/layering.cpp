@@ -109,7 +109,9 @@ std::vector<std::string> FindLayeringBreaches(const std::map<std::string, std::s
       std::smatch m;
       if (std::regex_search(line, m, ANGLED)) {
         const std::string lib = m[1];
-        const bool engineImplementation = from.rfind("platform/", 0) == 0 && !IsHeader(path);
+        // An engine area's .cpp files and its detail/ headers are its implementation, not its interface.
+        const bool engineImplementation =
+            from.rfind("platform/", 0) == 0 && (!IsHeader(path) || path.find("/detail/") != std::string::npos);
         if (std::regex_search(lib, LIBRARY) && !MAY_USE_BACKENDS.count(from) && !engineImplementation)
           out.push_back(where + "<" + lib + "> is a library's own header; only the backends, boot and app use it" +
                         (from.rfind("platform/", 0) == 0 ? " (an engine interface must not expose it)" : ""));
@@ -120,7 +122,10 @@ std::vector<std::string> FindLayeringBreaches(const std::map<std::string, std::s
       if (!files.count(target)) continue;  // a test helper or a generated file: not part of src/
       const std::string to = FolderOf(target);
       const int toRank = RankOf(to);
-      if (to == "platform/backends" && !MAY_USE_BACKENDS.count(from)) {
+      if (target.find("/detail/") != std::string::npos && from.rfind("platform/", 0) != 0 &&
+          !MAY_USE_BACKENDS.count(from)) {
+        out.push_back(where + "includes " + target + ", an engine area's implementation");
+      } else if (to == "platform/backends" && !MAY_USE_BACKENDS.count(from)) {
         out.push_back(where + "includes the backend header " + target + "; only boot and app pick backends");
       } else if (toRank > fromRank || (toRank == fromRank && to != from && fromRank != 1)) {
         out.push_back(where + from + " includes " + target + " of the higher folder " + to);

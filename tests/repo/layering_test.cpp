@@ -13,16 +13,8 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-// Breaches with their fix under way; each entry goes with the change that removes it.
-const std::vector<std::string> KNOWN = {
-    "platform/storage/record_serializer.h:",
-};
-
 TEST(Layering, TheSourceTreeKeepsTheFolderOrder) {
-  auto breaches = FindLayeringBreaches(ReadSourceTree(SPOOLWRIGHT_SOURCE_DIR "/src"));
-  std::erase_if(breaches, [](const std::string& b) {
-    return std::any_of(KNOWN.begin(), KNOWN.end(), [&](const std::string& k) { return b.rfind(k, 0) == 0; });
-  });
+  const auto breaches = FindLayeringBreaches(ReadSourceTree(SPOOLWRIGHT_SOURCE_DIR "/src"));
   EXPECT_THAT(breaches, IsEmpty()) << "docs/LAYERS.md gives the order";
 }
 
@@ -58,6 +50,13 @@ TEST(Layering, EachKindOfBreachIsFound) {
       {"library in game code", {{"model/saves/position.h", "#include <nlohmann/json.hpp>\n"}}, "<nlohmann/json.hpp>"},
       {"library in an engine interface", {{"platform/storage/record.h", "#include <sqlite3.h>\n"}}, "engine interface"},
       {"library in engine implementation", {{"platform/storage/record.cpp", "#include <nlohmann/json.hpp>\n"}}, ""},
+      {"library in an engine detail header",
+       {{"platform/storage/detail/tree.h", "#include <nlohmann/json.hpp>\n"}},
+       ""},
+      {"game into an engine detail header",
+       {{"model/saves/saves.cpp", "#include \"platform/storage/detail/tree.h\"\n"},
+        {"platform/storage/detail/tree.h", ""}},
+       "an engine area's implementation"},
       {"SDL in the game", {{"ui/game_screen.cpp", "#include <SDL2/SDL.h>\n"}}, "<SDL2/SDL.h>"},
       {"standard headers are fine", {{"ui/game_screen.cpp", "#include <vector>\n#include <glm/glm.hpp>\n"}}, ""},
       {"unplaced folder", {{"misc/thing.cpp", ""}}, "no place in the order"},

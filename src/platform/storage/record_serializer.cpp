@@ -1,5 +1,7 @@
 #include "platform/storage/record_serializer.h"
 
+#include "platform/storage/detail/record_json.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -112,7 +114,11 @@ bool CheckHolds(std::span<const std::uint8_t> bytes, std::size_t end) {
 }
 }  // namespace
 
-std::vector<std::uint8_t> RecordSerializer::SerializeJson(std::string_view type, nlohmann::json data) {
+}  // namespace sw
+
+namespace sw::detail {
+
+std::vector<std::uint8_t> SerializeJson(std::string_view type, nlohmann::json data) {
   nlohmann::json wrapped = nlohmann::json::object();
   wrapped[TYPE_FIELD] = std::string(type);
   wrapped[DATA_FIELD] = std::move(data);
@@ -126,9 +132,10 @@ std::vector<std::uint8_t> RecordSerializer::SerializeJson(std::string_view type,
   return bytes;
 }
 
-nlohmann::json RecordSerializer::DeserializeJson(std::span<const std::uint8_t> bytes, std::string_view type) {
-  if (bytes.size() > MAX_BYTES)
-    throw DamagedRecordError("Damaged record: larger than " + std::to_string(MAX_BYTES) + " bytes");
+nlohmann::json DeserializeJson(std::span<const std::uint8_t> bytes, std::string_view type) {
+  using RS = RecordSerializer;
+  if (bytes.size() > RS::MAX_BYTES)
+    throw DamagedRecordError("Damaged record: larger than " + std::to_string(RS::MAX_BYTES) + " bytes");
   std::size_t end = 0;
   if (std::string beyond = CheckLimits(bytes, end); !beyond.empty())
     throw DamagedRecordError("Damaged record: " + beyond);
@@ -146,6 +153,10 @@ nlohmann::json RecordSerializer::DeserializeJson(std::span<const std::uint8_t> b
   if (found != type) throw InvalidCastError("Record is a " + found + ", not a " + std::string(type));
   return std::move(wrapped[DATA_FIELD]);
 }
+
+}  // namespace sw::detail
+
+namespace sw {
 
 std::vector<std::uint8_t> RecordSerializer::ReadBytes(const std::filesystem::path& file) {
   // Non-blocking only for the open: a pipe would otherwise wait for a writer before fstat could

@@ -8,10 +8,9 @@
 // a stale tail by an older in-place writer still read as their first record.
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/invalid_cast_error.h"
+#include "platform/storage/record_codec.h"
 #include "platform/storage/record_error.h"
 #include "platform/storage/record_fields.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <filesystem>
@@ -19,24 +18,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// Records reach the encoder through their field list.
-namespace nlohmann {
-template <class T>
-struct adl_serializer<T, std::enable_if_t<sw::IS_RECORD<T>>> {
-  static void to_json(json& j, const T& record) {
-    j = json::object();
-    T::VisitFields(record, [&j](const char* name, const auto& value) { j[name] = value; });
-  }
-  static void from_json(const json& j, T& record) {
-    if (!j.is_object()) throw json::type_error::create(302, "a record must be a map", &j);
-    T::VisitFields(record, [&j](const char* name, auto& value) {
-      auto it = j.find(name);
-      if (it != j.end()) it->get_to(value);
-    });
-  }
-};
-}  // namespace nlohmann
 
 namespace sw {
 
@@ -60,25 +41,23 @@ class RecordSerializer {
 
   template <class T>
   static std::vector<std::uint8_t> Serialize(const T& record) {
-    nlohmann::json data;
-    try {
-      data = record;
-    } catch (const nlohmann::json::exception& e) {
-      throw RecordError(std::string("Cannot encode ") + std::string(RecordType<T>::NAME) + ": " + e.what());
-    }
-    return SerializeJson(RecordType<T>::NAME, std::move(data));
+    detail::RecordEncoder encoder;
+    detail::Encode(encoder, record);
+    return encoder.Finish(RecordType<T>::NAME);
   }
 
   /// Throws InvalidCastError for a record of another type, DamagedRecordError for bytes that are no
-  /// record.
+  /// record (or a field of the wrong kind).
   template <class T>
   static T Deserialize(std::span<const std::uint8_t> bytes) {
-    nlohmann::json data = DeserializeJson(bytes, RecordType<T>::NAME);
+    const detail::RecordDocument document = detail::RecordDocument::Decode(bytes, RecordType<T>::NAME);
+    T record{};
     try {
-      return data.get<T>();
-    } catch (const nlohmann::json::exception& e) {
+      detail::Decode(document.Root(), record, "");
+    } catch (const DamagedRecordError& e) {
       throw DamagedRecordError("Damaged " + std::string(RecordType<T>::NAME) + " record: " + e.what());
     }
+    return record;
   }
 
   /// Replaces the file atomically (see AtomicFile).
@@ -100,10 +79,6 @@ class RecordSerializer {
     }
   }
 
-  /// The untyped halves the templates stand on; also for tools that handle records generically.
-  /// Takes data by value: a collection's tree is large, and callers rarely need it afterwards.
-  static std::vector<std::uint8_t> SerializeJson(std::string_view type, nlohmann::json data);
-  static nlohmann::json DeserializeJson(std::span<const std::uint8_t> bytes, std::string_view type);
   /// The whole file: RecordError when it cannot be read, or is not a regular file (a pipe or a
   /// device would block or never end), DamagedRecordError when it is larger than MAX_BYTES.
   static std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file);

@@ -3,6 +3,7 @@
 #include "model/saves/position.h"
 #include "model/saves/recording_preference_store.h"
 #include "platform/storage/child_process.h"
+#include "platform/storage/detail/record_json.h"
 #include "platform/storage/file_bytes.h"
 #include "platform/storage/log_capture.h"
 #include "platform/storage/temp_dir.h"
@@ -568,13 +569,24 @@ TEST_F(SavesTest, DeleteAllClearsTheStoreAndTheFilesButNotSubfoldersOrTheStoreIt
   EXPECT_EQ(OpenPreferenceStore(tmp / "data")->GetInt("after", 0), 1);
 }
 
+template <class T>
+struct Holder {
+  static constexpr const char* RECORD_TYPE = "Holder";
+  T value;
+  SW_RECORD_FIELDS(value)
+};
+
 TEST(SavedRecordFields, ColorsDropAlphaAndPositionsKeepTheirAxes) {
   const CustomColor c(Color(0.2f, 0.4f, 0.6f, 0.3f));
   EXPECT_EQ(c.ToColor(), Color(0.2f, 0.4f, 0.6f, 1.0f));
   EXPECT_EQ(Position(Vector3(1.5f, -2.0f, 3.25f)).ToVector3(), Vector3(1.5f, -2.0f, 3.25f));
   // The field names are part of the file format, shared with the built-in targets file.
-  EXPECT_EQ(nlohmann::json(c), (nlohmann::json{{"r", 0.2f}, {"g", 0.4f}, {"b", 0.6f}}));
-  EXPECT_EQ(nlohmann::json(Position(1, 2, 3)), (nlohmann::json{{"x", 1.0f}, {"y", 2.0f}, {"z", 3.0f}}));
+  auto stored = [](const auto& record) {
+    return detail::DeserializeJson(RecordSerializer::Serialize(Holder<std::decay_t<decltype(record)>>{record}),
+                                   "Holder")["value"];
+  };
+  EXPECT_EQ(stored(c), (nlohmann::json{{"r", 0.2f}, {"g", 0.4f}, {"b", 0.6f}}));
+  EXPECT_EQ(stored(Position(1, 2, 3)), (nlohmann::json{{"x", 1.0f}, {"y", 2.0f}, {"z", 3.0f}}));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Writers killed at random moments, as a phone kills a game: after every kill the store and the
 // save file open, nothing that was committed went back, and nothing healthy was set aside.
 #include "platform/backends/sqlite/sqlite_preference_store.h"
-#include "platform/storage/record_serializer.h"
 #include "platform/storage/file_bytes.h"
 #include "platform/storage/log_capture.h"
+#include "platform/storage/record_serializer.h"
 #include "platform/storage/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ struct Progress {
   static constexpr std::string_view RECORD_TYPE = "Progress";
   std::int32_t n = 0;
   std::vector<float> heights;
-  NLOHMANN_DEFINE_TYPE_INTRUSIVE(Progress, n, heights)
+  SW_RECORD_FIELDS(n, heights)
 };
 
 // What the writer has seen committed, sent to the parent after each commit returned.

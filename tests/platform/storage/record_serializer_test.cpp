@@ -1,4 +1,5 @@
 #include "platform/storage/record_serializer.h"
+#include "platform/storage/detail/record_json.h"
 #include "platform/storage/file_bytes.h"
 #include "platform/storage/temp_dir.h"
 
@@ -20,7 +21,7 @@ struct Inner {
   float height = 0;
   std::string id;
   bool operator==(const Inner&) const = default;
-  NLOHMANN_DEFINE_TYPE_INTRUSIVE(Inner, height, id)
+  SW_RECORD_FIELDS(height, id)
 };
 
 struct Sample {
@@ -30,13 +31,13 @@ struct Sample {
   std::vector<Inner> inner;
   std::map<std::string, int> counts;
   bool operator==(const Sample&) const = default;
-  NLOHMANN_DEFINE_TYPE_INTRUSIVE(Sample, level, heights, inner, counts)
+  SW_RECORD_FIELDS(level, heights, inner, counts)
 };
 
 struct Other {
   static constexpr std::string_view RECORD_TYPE = "Other";
   int level = 0;
-  NLOHMANN_DEFINE_TYPE_INTRUSIVE(Other, level)
+  SW_RECORD_FIELDS(level)
 };
 
 Sample MakeSample(int rings) {
