@@ -22,26 +22,26 @@ constexpr int DECORATIONS = 3;
 struct BenchRing {
   float height = 0;
   sw::CustomColor color;
-  NLOHMANN_DEFINE_TYPE_INTRUSIVE(BenchRing, height, color)
+  SW_RECORD_FIELDS(height, color)
 };
 
 struct BenchDecoration {
   std::string id;
   sw::Position position;
-  NLOHMANN_DEFINE_TYPE_INTRUSIVE(BenchDecoration, id, position)
+  SW_RECORD_FIELDS(id, position)
 };
 
 struct BenchSpool {
   int level = 0;
   std::vector<BenchRing> rings;
   std::vector<BenchDecoration> decorations;
-  NLOHMANN_DEFINE_TYPE_INTRUSIVE(BenchSpool, level, rings, decorations)
+  SW_RECORD_FIELDS(level, rings, decorations)
 };
 
 struct BenchCollection {
   static constexpr std::string_view RECORD_TYPE = "BenchCollection";
   std::vector<BenchSpool> spools;
-  NLOHMANN_DEFINE_TYPE_INTRUSIVE(BenchCollection, spools)
+  SW_RECORD_FIELDS(spools)
 };
 
 BenchCollection MakeCollection() {
