@@ -1,6 +1,7 @@
 #include "boot/script_runner.h"
 
 #include "boot/game_session.h"
+#include "boot/report_brush.h"
 #include "core/game_controller.h"
 #include "gui/gui_manager.h"
 #include "platform/core/log.h"
@@ -24,7 +25,7 @@ namespace {
 // Pointer positions beyond this are mistakes, and far below where a float would lose whole pixels.
 constexpr double MAX_COORDINATE = 1e6;
 
-enum class StepKind { Frames, Wait, Down, Move, Up, Click, Report, Screenshot, Key, Resize };
+enum class StepKind { Frames, Wait, Down, Move, Up, Click, Report, Screenshot, Key, Resize, PaintColor };
 
 struct ParsedStep {
   StepKind kind = StepKind::Frames;
@@ -33,6 +34,7 @@ struct ParsedStep {
   std::string text;
   int width = 0;
   int height = 0;
+  nlohmann::json paint;
 };
 
 std::string Plain(double v) { return fmt::format("{}", v); }
@@ -114,6 +116,10 @@ std::optional<ParsedStep> ParseStep(const nlohmann::json& step, float dt, std::s
              std::nullopt;
     s.width = static_cast<int>(w);
     s.height = static_cast<int>(h);
+  } else if (key == "paintColor") {
+    s.kind = StepKind::PaintColor;
+    if (!IsPaintColor(value)) return error = "paintColor wants [r, g, b, a], got " + value.dump(), std::nullopt;
+    s.paint = value;
   } else {
     return error = "unknown step '" + key + "'", std::nullopt;
   }
@@ -240,6 +246,9 @@ bool ScriptRunner::Step(std::size_t index, const nlohmann::json& json, std::stri
       // A window asks its system and hears back in a later frame; headless it is at once.
       session_.display().SetSize(step->width, step->height);
       running = Frames(1);
+      break;
+    case StepKind::PaintColor:
+      if (!PickPaintColor(step->paint, error)) return false;
       break;
   }
   if (!running) return error = "the window was closed", false;

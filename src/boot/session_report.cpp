@@ -1,6 +1,7 @@
 #include "boot/session_report.h"
 
 #include "boot/pref_table.h"
+#include "boot/report_brush.h"
 #include "boot/report_decorations.h"
 #include "coil/coil.h"
 #include "coil/coil_rotation.h"
@@ -118,6 +119,7 @@ json BuildSessionReport() {
   r["coil"] = CoilReport();
   r["thread"] = ThreadReport();
   r["catalogue"] = CatalogueReport();
+  r["brush"] = BrushReport();
   return r;
 }
 

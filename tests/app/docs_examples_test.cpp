@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <regex>
@@ -99,6 +100,20 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(written["catalogue"], r["catalogue"]);
          ASSERT_GE(r["catalogue"].size(), 10u) << "every decoration kind, by id";
          EXPECT_EQ(r["catalogue"][0], "bow");
+       }},
+      {json::parse(R"([{"frames": 30}, {"down": [540, 900]}, {"wait": 2}, {"up": [540, 900]},
+                       {"click": "FinishButton"}, {"paintColor": [0.9, 0.2, 0.25, 1]}, {"down": [540, 900]},
+                       {"wait": 1}, {"report": "brush.json"}])")
+           .dump(),
+       [](const json& r, const std::filesystem::path& cwd) {
+         const json written = json::parse(test::ReadText(cwd / "brush.json"));
+         EXPECT_EQ(written["brush"], r["brush"]);
+         EXPECT_EQ(r["level"]["state"], "Color");
+         EXPECT_EQ(r["brush"]["type"], "Swipe");
+         EXPECT_TRUE(r["brush"]["painting"].get<bool>()) << "the finger is still down";
+         int painted = 0;
+         for (const json& ring : r["coil"]["rings"]) painted += std::abs(ring["color"][0].get<float>() - 0.9f) < 1e-4f;
+         EXPECT_GT(painted, 0) << "the rings under the brush took the red";
        }},
       {json::parse(R"([{"down": [60, 900]}, {"wait": 3}, {"screenshot": "held.png"}, {"up": [60, 900]},
                        {"report": "-"}])")

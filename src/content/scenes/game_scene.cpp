@@ -6,6 +6,7 @@
 #include "content/coil/coil_content.h"
 #include "content/primitives.h"
 #include "content/scenes/scenes.h"
+#include "content/stages/recolor_stage_builder.h"
 #include "content/stages/twist_stage_builder.h"
 #include "core/camera_resizer.h"
 #include "core/game_controller.h"
@@ -148,6 +149,7 @@ void BuildGameScene() {
 
   GameObject* stages = GameObject::Create("GameplayController");
   AttachTwistStage(stages->transform(), twist);
+  AttachRecolorStage(stages->transform(), *coil, twist);
   stages->AddComponent<GameplayController>();
 }
 
