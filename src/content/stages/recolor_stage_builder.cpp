@@ -21,9 +21,9 @@ namespace {
 
 using DecorationMesh::Lathe;
 
-/// Height of the brush's pivot: the front of the coil a little above its axis, where the
-/// contact ray meets the wound rings.
-constexpr float PIVOT_HEIGHT = 0.18f;
+/// Height of the brush's pivot: the coil's axis, so the contact ray meets the front of every ring
+/// however thin it is wound (a bare ring is only the core's radius).
+constexpr float PIVOT_HEIGHT = 0.0f;
 
 std::shared_ptr<Material> Lit(const Color& c, const char* name) {
   auto m = std::make_shared<Material>("Standard");
@@ -71,7 +71,8 @@ Prefab DefaultBrush() {
                   GameObject* model = GameObject::Create("Model", root.transform());
                   model->SetLayer(layer);
                   // Leaning right and towards the camera, so the tip and the bristles both show.
-                  model->transform()->SetLocalEulerAngles({-62, 0, -24});
+                  model->transform()->SetLocalEulerAngles({-58, 0, -30});
+                  model->transform()->SetLocalScale(Vector3(1.3f));
                   auto add = [&](const char* name, const std::shared_ptr<Mesh>& mesh,
                                  const std::shared_ptr<Material>& material) {
                     GameObject* go = GameObject::Create(name, model->transform());
