@@ -4,6 +4,7 @@
 // scene is not drawn: this is the stage's own cost, added to a frame's drawing.
 #include "bench/support/allocation_counter.h"
 #include "coil/coil.h"
+#include "coil/deform_element.h"
 #include "coil/thread_raycaster.h"
 #include "content/coil/coil_content.h"
 #include "content/stages/recolor_stage_builder.h"
