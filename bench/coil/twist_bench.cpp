@@ -7,6 +7,7 @@
 #include "coil/coil_rotation.h"
 #include "coil/thread_raycaster.h"
 #include "content/coil/coil_content.h"
+#include "content/tuning/tuning.h"
 #include "core/level.h"
 #include "platform/components/camera.h"
 #include "platform/components/collider.h"
@@ -24,6 +25,10 @@ using namespace sw;
 namespace {
 
 void TwistFrame(benchmark::State& state) {
+  if (auto error = Tuning::Load(SPOOLWRIGHT_ASSETS_DIR)) {
+    state.SkipWithError(error->c_str());
+    return;
+  }
   auto display = Display::CreateNull(1080, 1920);
   Engine engine;
   Physics::Install(PhysicsWorld::CreateBullet());

@@ -10,11 +10,11 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
-#include <cstdlib>
-#include <iostream>
 #include <thread>
 
 using namespace sw;
@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
       Log::Error("No window could be opened (see above); --headless runs without one");
       return EXIT_RUN_FAILED;
     case SessionFailure::DataDirUnusable: return EXIT_RUN_FAILED;
+    case SessionFailure::BadTuning: return EXIT_RUN_FAILED;
   }
   return line.headless ? RunHeadless(session, line) : RunWindow(session, line);
 }

@@ -3,6 +3,7 @@
 #include "boot/pref_table.h"
 #include "boot/session_report.h"
 #include "content/scenes/scenes.h"
+#include "content/tuning/tuning.h"
 #include "model/saves/saves.h"
 #include "platform/components/collider.h"
 #include "platform/components/renderers.h"
@@ -125,7 +126,13 @@ bool GameSession::OpenStorage(const SessionOptions& options) {
 }
 
 GameSession::GameSession(const SessionOptions& options) {
-  // The display comes first: a window that cannot open stops the run before anything is written.
+  // Tuning first: a game that cannot trust its own values opens no display and touches no file.
+  if (std::optional<std::string> error = Tuning::Load(ResourcesDir())) {
+    Log::Error("Tuning: {}", *error);
+    failure_ = SessionFailure::BadTuning;
+    return;
+  }
+  // The display comes next: a window that cannot open stops the run before anything is written.
   if (!OpenDisplay(options)) return;
   if (!OpenStorage(options)) return;
   Saves::Install(*store_, *paths_);
@@ -160,6 +167,7 @@ GameSession::~GameSession() {
 }
 
 void GameSession::Frame(float dt) {
+  if (!engine_) return;  // a session that did not start runs nothing
   frameTimes_.Begin();
   if (display_->Width() != Screen::width() || display_->Height() != Screen::height())
     Screen::SetSize(display_->Width(), display_->Height());

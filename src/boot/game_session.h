@@ -40,7 +40,9 @@ struct SessionOptions {
 };
 
 /// Why a session could not start.
-enum class SessionFailure { None, BadPref, NoDisplay, DataDirUnusable };
+/// Why a session did not start. BadTuning: a tuning file under the resources' data/ is missing or
+/// damaged (the line naming the file and the key is logged); nothing was opened or written.
+enum class SessionFailure { None, BadPref, NoDisplay, DataDirUnusable, BadTuning };
 
 class GameSession {
  public:

@@ -6,6 +6,8 @@
 #include "platform/components/camera.h"
 #include "platform/core/time.h"
 #include "platform/services/services.h"
+#include "platform/storage/log_capture.h"
+#include "platform/storage/scoped_env.h"
 #include "platform/storage/temp_dir.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -280,4 +282,21 @@ TEST_F(Harness, AWindowThatCannotKeepProgressSaysSoOnceOnScreenUntilTappedOrForA
   EXPECT_TRUE(session->keepsProgress());
   Frames(10);
   for (auto& [name, text] : UIQuery::ActiveLabels()) EXPECT_NE(name, "ProgressNoticeText");
+}
+
+TEST(HarnessStart, ADamagedTuningFileStopsTheStartWithOneLine) {
+  test::TempDir assets;
+  std::filesystem::copy(std::filesystem::path(SPOOLWRIGHT_ASSETS_DIR) / "data", assets / "data");
+  std::ofstream(assets / "data" / "camera.json", std::ios::trunc) << R"({"position": [0, 1, 7]})";
+  test::ScopedEnv env("SPOOLWRIGHT_ASSETS", assets.Path().c_str());
+  test::TempDir data;
+  test::LogCapture log;
+  SessionOptions o;
+  o.dataDir = data.Path();
+  GameSession session(o);
+  EXPECT_EQ(session.failure(), SessionFailure::BadTuning);
+  session.Frame(1.0f / 60);  // a session that did not start runs nothing
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_EQ(log.Errors()[0], "Tuning: " + (assets / "data" / "camera.json").string() + ": farPosition: missing");
+  EXPECT_TRUE(std::filesystem::is_empty(data.Path()));
 }

@@ -5,6 +5,7 @@
 #include "coil/spool_object.h"
 #include "platform/physics/layer_mask.h"
 #include "support/engine_fixture.h"
+#include "support/tuning_fixture.h"
 
 using namespace sw;
 
@@ -14,6 +15,7 @@ class ShippedCoil : public test::EngineTest {
   GameObject* holder = nullptr;
   void SetUp() override {
     EngineTest::SetUp();
+    test::LoadShippedTuning();
     Coil::SelectedSpoolProvider = [] { return CoilContent::DefaultSpoolBody(); };
     holder = GameObject::Create("CoilHolder");
     coil = CoilContent::BuildCoil(holder->transform(), LayerMask::NameToLayer("Coil"));

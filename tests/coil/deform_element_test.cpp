@@ -2,6 +2,7 @@
 #include "coil_fixture.h"
 #include "platform/anim/animator.h"
 #include "platform/render/mesh.h"
+#include "support/tuning_fixture.h"
 
 #include <algorithm>
 
@@ -160,6 +161,7 @@ class CoilAssembly : public test::CoilTest {
   std::vector<DeformElement*> rings;
   void SetUp() override {
     CoilTest::SetUp();
+    test::LoadShippedTuning();
     Coil::SelectedSpoolProvider = [] { return CoilContent::DefaultSpoolBody(); };
     GameObject* holder = GameObject::Create("Holder");
     GameObject* go = GameObject::Create("Coil", holder->transform());

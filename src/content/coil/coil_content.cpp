@@ -1,5 +1,6 @@
 #include "content/coil/coil_content.h"
 #include "content/primitives.h"
+#include "content/tuning/tuning.h"
 
 #include "coil/coil.h"
 #include "coil/coil_rotation.h"
@@ -106,10 +107,7 @@ std::shared_ptr<Material> Plain(const Color& c) {
 
 namespace CoilContent {
 
-const CoilLayout& Layout() {
-  static const CoilLayout layout;
-  return layout;
-}
+const CoilLayout& Layout() { return Tuning::Get<CoilTuning>().layout; }
 
 std::shared_ptr<Mesh> RingMesh(float radius, float length, int segments) {
   auto m = Cylinder(radius, length, segments, 6.0f, 1.0f);
@@ -217,7 +215,7 @@ Coil* BuildCoil(Transform* parent, int layer, const CoilLayout& L) {
   Ref<Transform> holder = parent->SelfRef(parent);
   animator->AddState({"Idle", 1.0f, true, nullptr, "", {}});
   animator->AddState({"Finish",
-                      0.9f,
+                      Tuning::Get<CoilTuning>().finishDuration,
                       false,
                       [holder](Animator& a, float t) {
                         float e = t * t * (3 - 2 * t);
@@ -236,24 +234,25 @@ Coil* BuildCoil(Transform* parent, int layer, const CoilLayout& L) {
 }
 
 void TuneRotation(CoilRotation& r) {
-  r._maxRotationSpeed = 540.0f;
-  r._increaseSpeedCurve = AnimationCurve({{0, 0, 0, 0}, {0.35f, 0.55f, 1.8f, 1.8f}, {1, 1, 0, 0}});
-  r._increaseDuration = 0.7f;
-  r._decreaseSpeedCurve = AnimationCurve({{0, 1, 0, 0}, {0.5f, 0.3f, -1.4f, -1.4f}, {1, 0, 0, 0}});
-  r._decreaseDuration = 0.9f;
+  const RotationTuning& t = Tuning::Get<CoilTuning>().rotation;
+  r._maxRotationSpeed = t.maxRotationSpeed;
+  r._increaseSpeedCurve = t.increaseCurve;
+  r._increaseDuration = t.increaseDuration;
+  r._decreaseSpeedCurve = t.decreaseCurve;
+  r._decreaseDuration = t.decreaseDuration;
 }
 
-void TuneRaycaster(ThreadRaycaster& t) {
-  t._sizeIncrementation = 0.09f;
-  t._activeRadius = 0.06f;
-  t._brushRadius = 0.05f;
-  t._maxHeight = 2.0f;
-  // Fat rings take thread more slowly, so a held finger builds a rounded bulge, not a spike.
-  t._maxHeightCurve =
-      AnimationCurve({{0, 1, 0, 0}, {0.25f, 0.85f, -1.2f, -1.2f}, {0.6f, 0.35f, -1, -1}, {1, 0.1f, 0, 0}});
-  // Near its target a ring slows down so the target shape is easy to hit.
-  t._targetHeightCurve = AnimationCurve({{0, 1, 0, 0}, {0.8f, 1, 0, 0}, {1.0f, 0.45f, -2, -2}, {1.4f, 0.25f, 0, 0}});
-  t._targetHeightOverCurve = AnimationCurve({{0, 0.3f, 0, 0}, {1, 0.1f, 0, 0}});
+void TuneRaycaster(ThreadRaycaster& r) {
+  const WindingTuning& t = Tuning::Get<CoilTuning>().winding;
+  r._sizeIncrementation = t.sizeIncrementation;
+  r._activeRadius = t.activeRadius;
+  r._brushRadius = t.brushRadius;
+  r._maxHeight = t.maxHeight;
+  r._maxHeightCurve = t.maxHeightCurve;
+  r._deltaTargetHeightMinCoeff = t.deltaTargetHeightMinCoeff;
+  r._deltaTargetHeightBorder = t.deltaTargetHeightBorder;
+  r._targetHeightCurve = t.targetHeightCurve;
+  r._targetHeightOverCurve = t.targetHeightOverCurve;
 }
 
 }  // namespace CoilContent

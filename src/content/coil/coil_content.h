@@ -1,7 +1,7 @@
 #pragma once
-// The coil as authored content: ring count and spacing, the ring mesh, the spool body, the
-// thread's look, and the tuning curves of the winding.
-#include "platform/anim/animation_curve.h"
+// The coil as authored content: the ring mesh, the spool body, the thread's look, and the tuning
+// of the winding (values from assets/data/coil.json).
+#include "content/coil/coil_tuning.h"
 #include "platform/core/object.h"
 
 #include <memory>
@@ -14,20 +14,9 @@ class Coil;
 class ThreadRaycaster;
 class CoilRotation;
 
-struct CoilLayout {
-  int ringCount = 40;
-  float spacing = 0.05f;
-  /// Radius of a bare ring: the spool's core, which reads as empty.
-  float coreRadius = 0.17f;
-  int segments = 48;
-  /// Placeholder target of every ring until levels carry their own targets.
-  float defaultTargetHeight = 0.5f;
-  float span() const { return spacing * static_cast<float>(ringCount); }
-  float RingX(int i) const { return -0.5f * span() + spacing * (static_cast<float>(i) + 0.5f); }
-};
-
 namespace CoilContent {
 
+/// The layout of assets/data/coil.json.
 const CoilLayout& Layout();
 /// A short cylinder along its local Z (radius in local X/Y), so a ring turned to lie along world X
 /// has a radial mesh X axis.
@@ -42,6 +31,7 @@ Prefab DefaultSpoolBody();
 /// Builds the coil (rings, spool root, animator) under parent; returns the Coil component.
 Coil* BuildCoil(Transform* parent, int layer, const CoilLayout& layout = Layout());
 
+/// The spin and the winding of assets/data/coil.json.
 void TuneRotation(CoilRotation& rotation);
 void TuneRaycaster(ThreadRaycaster& raycaster);
 

@@ -2,6 +2,8 @@
 #include "content/primitives.h"
 
 #include "content/coil/coil_content.h"
+#include "content/levels/levels_tuning.h"
+#include "content/tuning/tuning.h"
 #include "content/ui/ui_kit.h"
 #include "core/ingame_key.h"
 #include "core/level.h"
@@ -19,19 +21,6 @@
 namespace sw {
 
 namespace {
-
-struct LevelDef {
-  int index;
-  const char* materialId;
-  float keyX;       // where along the coil the key hangs
-  float keyHeight;  // how far above the axis
-};
-
-// Key heights sit a little above the placeholder target, so the player has to wind a bump to reach it.
-constexpr LevelDef LEVELS[] = {
-    {0, "thread_cream", 0.35f, 0.62f}, {1, "thread_cream", -0.45f, 0.60f}, {2, "thread_cream", 0.0f, 0.64f},
-    {3, "thread_cream", 0.6f, 0.58f},  {4, "thread_cream", -0.2f, 0.66f},
-};
 
 std::shared_ptr<Material> KeyMaterial() {
   static std::shared_ptr<Material> m = [] {
@@ -86,12 +75,13 @@ void SpawnSparkles(const Vector3& at) {
   }
 }
 
-void BuildKey(GameObject& levelRoot, const LevelDef& def) {
+void BuildKey(GameObject& levelRoot, const LevelTuning& def) {
   GameObject* keyObj = GameObject::Create("ChestKey", levelRoot.transform());
   keyObj->transform()->SetLocalPosition({def.keyX, def.keyHeight, 0.0f});
   auto* key = keyObj->AddComponent<IngameKey>();
-  key->_overlapRadius = 0.05f;
-  key->_heightTriggerOffset = 0.12f;
+  const KeyTuning& tuning = Tuning::Get<LevelsTuning>().key;
+  key->_overlapRadius = tuning.overlapRadius;
+  key->_heightTriggerOffset = tuning.heightTriggerOffset;
   key->_layerMask = LayerMask::GetMask({"Coil"});
 
   // The picture hangs above the trigger point, so the rising thread touches its bottom.
@@ -138,10 +128,10 @@ void BuildKey(GameObject& levelRoot, const LevelDef& def) {
   });
 }
 
-Prefab MakeLevel(const LevelDef& def) {
-  return Prefab{"Level_" + std::to_string(def.index), [def](GameObject& root) {
+Prefab MakeLevel(int index, const LevelTuning& def) {
+  return Prefab{"Level_" + std::to_string(index), [index, def](GameObject& root) {
                   auto* level = root.AddComponent<Level>();
-                  level->_index = def.index;
+                  level->_index = index;
                   level->_spoolMaterialId = def.materialId;
                   GameObject* form = GameObject::Create("LevelForm", root.transform());
                   auto* f = form->AddComponent<LevelForm>();
@@ -154,7 +144,8 @@ Prefab MakeLevel(const LevelDef& def) {
 
 std::vector<Prefab> LevelTemplates() {
   std::vector<Prefab> out;
-  for (const LevelDef& def : LEVELS) out.push_back(MakeLevel(def));
+  const std::vector<LevelTuning>& levels = Tuning::Get<LevelsTuning>().levels;
+  for (std::size_t i = 0; i < levels.size(); ++i) out.push_back(MakeLevel(static_cast<int>(i), levels[i]));
   return out;
 }
 

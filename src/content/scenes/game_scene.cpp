@@ -5,9 +5,11 @@
 #include "content/art/art.h"
 #include "content/coil/coil_content.h"
 #include "content/primitives.h"
+#include "content/scenes/camera_tuning.h"
 #include "content/scenes/scenes.h"
 #include "content/stages/recolor_stage_builder.h"
 #include "content/stages/twist_stage_builder.h"
+#include "content/tuning/tuning.h"
 #include "core/camera_resizer.h"
 #include "core/game_controller.h"
 #include "core/gameplay_controller.h"
@@ -21,10 +23,6 @@
 namespace sw {
 
 namespace {
-
-constexpr Vector3 CAMERA_POSITION{0, 1.25f, 7.2f};
-constexpr Vector3 CAMERA_FAR_POSITION{0, 1.5f, 9.2f};
-constexpr float CAMERA_PITCH = -9.0f;
 
 /// The gradient as a grid of vertex colours rather than a texture: a texture fetch for each of the
 /// screen's pixels costs a software rasteriser about as much as the rest of the scene. The grid's
@@ -113,15 +111,16 @@ void BuildGroundShadow() {
 void BuildGameScene() {
   Coil::SelectedSpoolProvider = [] { return CoilContent::DefaultSpoolBody(); };
 
+  const CameraTuning& view = Tuning::Get<CameraTuning>();
   GameObject* camObj = GameObject::Create("GameCamera");
-  camObj->transform()->SetPosition(CAMERA_POSITION);
-  camObj->transform()->SetEulerAngles({CAMERA_PITCH, 0, 0});
+  camObj->transform()->SetPosition(view.position);
+  camObj->transform()->SetEulerAngles({view.pitch, 0, 0});
   auto* camera = camObj->AddComponent<Camera>();
-  camera->fieldOfView = 40.0f;
+  camera->fieldOfView = view.fieldOfView;
   camera->backgroundColor = Color::Hex(0xFFE8D8);
   auto* resizer = camObj->AddComponent<CameraResizer>();
-  resizer->_defaultPosition = CAMERA_POSITION;
-  resizer->_maxPosition = CAMERA_FAR_POSITION;
+  resizer->_defaultPosition = view.position;
+  resizer->_maxPosition = view.farPosition;
 
   GameObject* lightObj = GameObject::Create("Sun");
   lightObj->transform()->SetEulerAngles({-42, -28, 0});

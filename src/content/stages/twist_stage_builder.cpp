@@ -7,37 +7,39 @@
 #include "coil/thread_object.h"
 #include "coil/thread_raycaster.h"
 #include "content/coil/coil_content.h"
+#include "content/stages/thread_tuning.h"
+#include "content/tuning/tuning.h"
 #include "platform/components/camera.h"
 #include "platform/components/renderers.h"
 
 namespace sw {
 
-namespace {
-constexpr float GUIDE_HEIGHT = 1.3f;
-}  // namespace
-
 TwistStageParts BuildTwistStage(Coil& coil, Camera& camera) {
+  const ThreadTuning& tuning = Tuning::Get<ThreadTuning>();
   GameObject* source = GameObject::Create("ThreadSource");
   const float halfSpan = 0.5f * CoilContent::Layout().span();
-  source->transform()->SetPosition({0, 5.2f, -1.2f});
+  source->transform()->SetPosition(0.5f * (tuning.source.left + tuning.source.right));
   auto* line = source->AddComponent<LineRenderer>();
   line->sharedMaterial = CoilContent::ThreadLineMaterial();
-  line->width = 0.028f;
+  line->width = tuning.line.width;
   auto* thread = source->AddComponent<ThreadObject>();
   thread->_lineRenderer = line->SelfRef(line);
-  thread->_maxOffsetSpeed = 6.0f;
+  thread->_maxOffsetSpeed = tuning.line.maxOffsetSpeed;
 
+  const ThreadGuideTuning& g = tuning.guide;
   GameObject* guide = GameObject::Create("ThreadGuide");
-  guide->transform()->SetPosition({0, GUIDE_HEIGHT, 0});
+  guide->transform()->SetPosition({0, g.height, g.depth});
   auto* controller = guide->AddComponent<ThreadController>();
   auto* raycaster = guide->AddComponent<ThreadRaycaster>();
   raycaster->_coil = coil.SelfRef(&coil);
   CoilContent::TuneRaycaster(*raycaster);
   auto* movement = guide->AddComponent<ThreadMovement>();
-  movement->_leftPosition = {-halfSpan, GUIDE_HEIGHT, 0};
-  movement->_rightPosition = {halfSpan, GUIDE_HEIGHT, 0};
-  movement->_leftThreadPosition = {-halfSpan * 0.6f, 5.2f, -1.2f};
-  movement->_rightThreadPosition = {halfSpan * 0.6f, 5.2f, -1.2f};
+  // The guide's X at either end is the end ring's, set when the stage starts.
+  movement->_leftPosition = {-halfSpan, g.height, g.depth};
+  movement->_rightPosition = {halfSpan, g.height, g.depth};
+  movement->_leftThreadPosition = tuning.source.left;
+  movement->_rightThreadPosition = tuning.source.right;
+  movement->_factorChangeSpeed = g.factorChangeSpeed;
   movement->_thread = thread->SelfRef(thread);
   movement->_gameCamera = camera.SelfRef(&camera);
   return {controller, movement};

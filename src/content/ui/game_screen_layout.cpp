@@ -1,8 +1,10 @@
 #include "content/ui/screens.h"
 
+#include "content/tuning/tuning.h"
 #include "content/ui/hold_hint.h"
 #include "content/ui/screen_layout.h"
 #include "content/ui/ui_kit.h"
+#include "content/ui/ui_tuning.h"
 #include "gui/gui_manager.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/game_screen.h"
@@ -17,7 +19,7 @@ GUIScreen* BuildGameScreen(Transform* canvas) {
   UIImage* surface = root->AddComponent<UIImage>();
   surface->color = Color::Clear();
   auto* screen = root->AddComponent<GameScreen>();
-  screen->_delayBeforeFinishBtnAppear = 2.0f;
+  screen->_delayBeforeFinishBtnAppear = Tuning::Get<UiTuning>().finishButtonDelay;
 
   Text* level = UiKit::Label(root->transform(), "LevelLabel", "LEVEL 1", 90, Palette::TEXT_DARK);
   UiKit::Rect(level)->Place({0.5f, 1.0f}, {800, 150}, {0, ScreenLayout::TOP_BAR_Y});
@@ -43,7 +45,7 @@ GUIScreen* BuildGameScreen(Transform* canvas) {
   GameObject* hint = BuildHoldHint(root->transform());
   auto* tutorial = root->AddComponent<GUITutorialController>();
   tutorial->_tutorialObject = hint->ref();
-  tutorial->_delayBeforeShow = 1.5f;
+  tutorial->_delayBeforeShow = Tuning::Get<UiTuning>().holdHintDelay;
   return screen;
 }
 
