@@ -70,6 +70,7 @@ float MaxDifference(const std::vector<V>& a, const std::vector<V>& b) {
 // after rises of every size, on the shipped ring and a spinning, scaled coil, the kept frame is
 // the one a full recompute of the raised vertices gives.
 TEST_F(DeformElementTest, ARiseKeepsTheRingsNormalsAndTangentsAsAFullRecomputeHasThem) {
+  test::LoadShippedTuning();
   const CoilLayout& layout = CoilContent::Layout();
   EXPECT_TRUE(
       DeformElement::RaiseKeepsFrame(*CoilContent::RingMesh(layout.coreRadius, layout.spacing, layout.segments)));
