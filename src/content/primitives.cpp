@@ -3,7 +3,13 @@
 #include "platform/render/mesh.h"
 #include "platform/render/texture_2d.h"
 
+#include <cmath>
+
 namespace sw {
+
+namespace {
+constexpr float TAU = 6.28318530718f;
+}  // namespace
 
 std::shared_ptr<Mesh> QuadMesh(float width, float height) {
   const float w = width * 0.5f, h = height * 0.5f;
@@ -14,6 +20,83 @@ std::shared_ptr<Mesh> QuadMesh(float width, float height) {
   m->RecalculateNormals();
   m->RecalculateBounds();
   return m;
+}
+
+std::shared_ptr<Mesh> CylinderMesh(float radius, float length, int segments, float uTiles, float vTiles) {
+  std::vector<Vector3> v;
+  std::vector<Vector2> uv;
+  std::vector<std::uint32_t> t;
+  const float z0 = -0.5f * length, z1 = 0.5f * length;
+  for (int k = 0; k <= segments; ++k) {
+    float a = TAU * static_cast<float>(k) / static_cast<float>(segments);
+    float x = std::cos(a) * radius, y = std::sin(a) * radius;
+    float u = uTiles * static_cast<float>(k) / static_cast<float>(segments);
+    v.push_back({x, y, z0});
+    uv.push_back({u, 0});
+    v.push_back({x, y, z1});
+    uv.push_back({u, vTiles});
+  }
+  for (int k = 0; k < segments; ++k) {
+    std::uint32_t a = 2 * k, c = 2 * k + 1, b = 2 * (k + 1), d = 2 * (k + 1) + 1;
+    t.insert(t.end(), {a, b, c, b, d, c});
+  }
+  // Caps.
+  for (int side = 0; side < 2; ++side) {
+    float z = side == 0 ? z0 : z1;
+    std::uint32_t centre = static_cast<std::uint32_t>(v.size());
+    v.push_back({0, 0, z});
+    uv.push_back({0.5f, 0.5f});
+    std::uint32_t first = static_cast<std::uint32_t>(v.size());
+    for (int k = 0; k <= segments; ++k) {
+      float a = TAU * static_cast<float>(k) / static_cast<float>(segments);
+      v.push_back({std::cos(a) * radius, std::sin(a) * radius, z});
+      uv.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+    }
+    for (int k = 0; k < segments; ++k) {
+      std::uint32_t p = first + k, q = first + k + 1;
+      if (side == 1)
+        t.insert(t.end(), {centre, p, q});
+      else
+        t.insert(t.end(), {centre, q, p});
+    }
+  }
+  auto mesh = std::make_shared<Mesh>();
+  mesh->SetVertices(std::move(v));
+  mesh->SetUV(std::move(uv));
+  mesh->SetTriangles(std::move(t));
+  mesh->RecalculateNormals();
+  mesh->RecalculateTangents();
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
+std::shared_ptr<Mesh> TorusMesh(float ringRadius, float tubeRadius, int segments, int sides) {
+  std::vector<Vector3> v;
+  std::vector<Vector2> uv;
+  std::vector<std::uint32_t> t;
+  for (int i = 0; i <= segments; ++i) {
+    const float a = TAU * static_cast<float>(i) / static_cast<float>(segments);
+    const Vector3 out(std::cos(a), std::sin(a), 0);
+    for (int j = 0; j <= sides; ++j) {
+      const float b = TAU * static_cast<float>(j) / static_cast<float>(sides);
+      v.push_back(out * (ringRadius + tubeRadius * std::cos(b)) + Vector3(0, 0, tubeRadius * std::sin(b)));
+      uv.push_back(
+          {static_cast<float>(i) / static_cast<float>(segments), static_cast<float>(j) / static_cast<float>(sides)});
+    }
+  }
+  const auto stride = static_cast<std::uint32_t>(sides + 1);
+  for (int i = 0; i < segments; ++i)
+    for (int j = 0; j < sides; ++j) {
+      const std::uint32_t a = static_cast<std::uint32_t>(i) * stride + static_cast<std::uint32_t>(j), b = a + stride;
+      t.insert(t.end(), {a, b, a + 1, b, b + 1, a + 1});
+    }
+  auto mesh = std::make_shared<Mesh>();
+  mesh->SetVertices(std::move(v));
+  mesh->SetUV(std::move(uv));
+  mesh->SetTriangles(std::move(t));
+  mesh->RecalculateNormals();
+  mesh->RecalculateBounds();
+  return mesh;
 }
 
 std::shared_ptr<Texture2D> SmoothTexture(Image image, WrapMode wrap) {

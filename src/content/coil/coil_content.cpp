@@ -22,56 +22,6 @@ namespace {
 
 constexpr float TAU = 6.28318530718f;
 
-/// Cylinder along local Z from -length/2 to +length/2. Side and caps have their own vertices so
-/// the rim keeps a crisp edge; cap centres sit on the axis.
-std::shared_ptr<Mesh> Cylinder(float radius, float length, int segments, float uTiles, float vTiles) {
-  std::vector<Vector3> v;
-  std::vector<Vector2> uv;
-  std::vector<std::uint32_t> t;
-  const float z0 = -0.5f * length, z1 = 0.5f * length;
-  for (int k = 0; k <= segments; ++k) {
-    float a = TAU * static_cast<float>(k) / static_cast<float>(segments);
-    float x = std::cos(a) * radius, y = std::sin(a) * radius;
-    float u = uTiles * static_cast<float>(k) / static_cast<float>(segments);
-    v.push_back({x, y, z0});
-    uv.push_back({u, 0});
-    v.push_back({x, y, z1});
-    uv.push_back({u, vTiles});
-  }
-  for (int k = 0; k < segments; ++k) {
-    std::uint32_t a = 2 * k, c = 2 * k + 1, b = 2 * (k + 1), d = 2 * (k + 1) + 1;
-    t.insert(t.end(), {a, b, c, b, d, c});
-  }
-  // Caps.
-  for (int side = 0; side < 2; ++side) {
-    float z = side == 0 ? z0 : z1;
-    std::uint32_t centre = static_cast<std::uint32_t>(v.size());
-    v.push_back({0, 0, z});
-    uv.push_back({0.5f, 0.5f});
-    std::uint32_t first = static_cast<std::uint32_t>(v.size());
-    for (int k = 0; k <= segments; ++k) {
-      float a = TAU * static_cast<float>(k) / static_cast<float>(segments);
-      v.push_back({std::cos(a) * radius, std::sin(a) * radius, z});
-      uv.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
-    }
-    for (int k = 0; k < segments; ++k) {
-      std::uint32_t p = first + k, q = first + k + 1;
-      if (side == 1)
-        t.insert(t.end(), {centre, p, q});
-      else
-        t.insert(t.end(), {centre, q, p});
-    }
-  }
-  auto mesh = std::make_shared<Mesh>();
-  mesh->SetVertices(std::move(v));
-  mesh->SetUV(std::move(uv));
-  mesh->SetTriangles(std::move(t));
-  mesh->RecalculateNormals();
-  mesh->RecalculateTangents();
-  mesh->RecalculateBounds();
-  return mesh;
-}
-
 /// Fibres running around the coil (along u), three turns across a ring, with a slight twist.
 std::pair<Image, Image> ThreadTextures(int size, int turns, float brightness) {
   Image albedo(size, size), normal(size, size);
@@ -110,7 +60,7 @@ namespace CoilContent {
 const CoilLayout& Layout() { return Tuning::Get<CoilTuning>().layout; }
 
 std::shared_ptr<Mesh> RingMesh(float radius, float length, int segments) {
-  auto m = Cylinder(radius, length, segments, 6.0f, 1.0f);
+  auto m = CylinderMesh(radius, length, segments, 6.0f, 1.0f);
   m->name = "Ring";
   return m;
 }
@@ -145,12 +95,12 @@ Prefab DefaultSpoolBody() {
   return Prefab{"DefaultSpool", [](GameObject& root) {
                   const CoilLayout& L = Layout();
                   auto* spool = root.AddComponent<SpoolObject>();
-                  static std::shared_ptr<Mesh> flangeMesh = Cylinder(0.62f, 0.07f, 64, 1, 1);
-                  static std::shared_ptr<Mesh> coreMesh = Cylinder(L.coreRadius - 0.01f, L.span(), 32, 1, 1);
+                  static std::shared_ptr<Mesh> flangeMesh = CylinderMesh(0.62f, 0.07f, 64, 1, 1);
+                  static std::shared_ptr<Mesh> coreMesh = CylinderMesh(L.coreRadius - 0.01f, L.span(), 32, 1, 1);
                   static auto flangeMat = Plain(Color::Hex(0xF7A6A0));
                   static auto rimMat = Plain(Color::Hex(0xE8857E));
                   static auto coreMat = Plain(Color::Hex(0xE9C9A3));
-                  static std::shared_ptr<Mesh> rimMesh = Cylinder(0.64f, 0.05f, 64, 1, 1);
+                  static std::shared_ptr<Mesh> rimMesh = CylinderMesh(0.64f, 0.05f, 64, 1, 1);
                   const float halfSpan = 0.5f * L.span();
                   auto addPart = [&](const char* name, const std::shared_ptr<Mesh>& mesh,
                                      const std::shared_ptr<Material>& mat, float x) {
