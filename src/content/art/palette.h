@@ -40,7 +40,8 @@ struct Palette {
   static constexpr Color GOLD_DARK = Color::Hex(0xE8900F);
   static constexpr Color GOLD_LIGHT = Color::Hex(0xFFE48A);
 
-  static constexpr Color PANEL = Color::Hex(0xFFFFFF, 0.95f);
+  /// Opaque: cards sit over the dimmed scene, which must not show through them.
+  static constexpr Color PANEL = Color::Hex(0xFFFBF7);
   static constexpr Color PANEL_LIP = Color::Hex(0xEBDDEA);
   /// Shadows are tinted plum so they sit in the warm scene instead of dirtying it.
   static constexpr Color SHADOW = Color::Hex(0x3B2A55, 0.28f);

@@ -8,8 +8,9 @@ namespace sw {
 GameObject* CardScreen(Transform* canvas, const std::string& name, const std::string& title, const std::string& message,
                        Button** close) {
   GameObject* root = UiKit::ScreenRoot(canvas, name);
-  UIImage* bg = UiKit::Image(root->transform(), "Background", Color::White(), UiKit::BackgroundSprite());
-  UiKit::Rect(bg)->Stretch();
+  // The scene stays in view behind the card, dimmed, and the dim catches the touches meant for it.
+  UIImage* dim = UiKit::Image(root->transform(), "Dim", Palette::OVERLAY);
+  UiKit::Rect(dim)->Stretch();
   UIImage* card = UiKit::Card(root->transform(), "Card", {1160, 1100});
   UiKit::Rect(card)->Place({0.5f, 0.5f}, {1160, 1100}, {0, 60});
   Text* t = UiKit::Label(card->transform(), "Title", title, 110, Palette::TEXT_DARK);
