@@ -1,12 +1,12 @@
-# Runs the real binary headless on a copy of the assets whose coil.json lacks a key: the start must
+# Runs the real binary headless on a copy of the assets whose coil.json misspells a key: the start must
 # stop with exit code 1 and one line naming the file and the key, touching no data directory.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/assets)
 file(COPY ${ASSETS}/data DESTINATION ${WORK}/assets)
 file(READ ${WORK}/assets/data/coil.json coil)
-string(REPLACE "\"spacing\": 0.05," "" damaged "${coil}")
+string(REPLACE "\"spacing\":" "\"spacinq\":" damaged "${coil}")
 if(damaged STREQUAL coil)
-  message(FATAL_ERROR "coil.json has no \"spacing\": 0.05, to remove")
+  message(FATAL_ERROR "coil.json has no \"spacing\" to misspell")
 endif()
 file(WRITE ${WORK}/assets/data/coil.json "${damaged}")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SPOOLWRIGHT_ASSETS=${WORK}/assets

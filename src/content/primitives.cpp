@@ -99,6 +99,34 @@ std::shared_ptr<Mesh> TorusMesh(float ringRadius, float tubeRadius, int segments
   return mesh;
 }
 
+std::shared_ptr<Mesh> SphereMesh(float radius, int segments, int rings) {
+  std::vector<Vector3> v;
+  std::vector<Vector2> uv;
+  std::vector<std::uint32_t> t;
+  for (int j = 0; j <= rings; ++j) {
+    const float b = 0.5f * TAU * static_cast<float>(j) / static_cast<float>(rings);  // from the south pole
+    for (int i = 0; i <= segments; ++i) {
+      const float a = TAU * static_cast<float>(i) / static_cast<float>(segments);
+      v.push_back(radius * Vector3(std::sin(b) * std::cos(a), -std::cos(b), std::sin(b) * std::sin(a)));
+      uv.push_back(
+          {static_cast<float>(i) / static_cast<float>(segments), static_cast<float>(j) / static_cast<float>(rings)});
+    }
+  }
+  const auto stride = static_cast<std::uint32_t>(segments + 1);
+  for (int j = 0; j < rings; ++j)
+    for (int i = 0; i < segments; ++i) {
+      const std::uint32_t a = static_cast<std::uint32_t>(j) * stride + static_cast<std::uint32_t>(i), c = a + stride;
+      t.insert(t.end(), {a, c, a + 1, a + 1, c, c + 1});
+    }
+  auto mesh = std::make_shared<Mesh>();
+  mesh->SetVertices(std::move(v));
+  mesh->SetUV(std::move(uv));
+  mesh->SetTriangles(std::move(t));
+  mesh->RecalculateNormals();
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
 std::shared_ptr<Texture2D> SmoothTexture(Image image, WrapMode wrap) {
   auto t = std::make_shared<Texture2D>(std::move(image));
   t->SetFilterMode(FilterMode::Bilinear);

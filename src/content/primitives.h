@@ -18,6 +18,8 @@ std::shared_ptr<Mesh> QuadMesh(float width, float height);
 std::shared_ptr<Mesh> CylinderMesh(float radius, float length, int segments, float uTiles = 1, float vTiles = 1);
 /// A ring in the local XY plane around the origin: ringRadius to the tube's centre line.
 std::shared_ptr<Mesh> TorusMesh(float ringRadius, float tubeRadius, int segments, int sides);
+/// A sphere around the origin.
+std::shared_ptr<Mesh> SphereMesh(float radius, int segments, int rings);
 /// A bilinear texture of the image.
 std::shared_ptr<Texture2D> SmoothTexture(Image image, WrapMode wrap = WrapMode::Clamp);
 

@@ -3,7 +3,9 @@
 #include "coil/coil.h"
 #include "coil/deform_element.h"
 #include "coil/spool_object.h"
+#include "platform/components/renderers.h"
 #include "platform/physics/layer_mask.h"
+#include "platform/render/mesh.h"
 #include "support/engine_fixture.h"
 #include "support/tuning_fixture.h"
 
@@ -48,4 +50,17 @@ TEST_F(ShippedCoil, FinishStandsItUpRemovesTheBodyAndKeepsOnlyWoundRings) {
   EXPECT_NEAR(holder->transform()->TransformDirection({1, 0, 0}).y, -1.0f, 1e-4f);
   EXPECT_FALSE(coil->GetSpoolObject()->gameObject()->activeSelf());
   EXPECT_EQ(coil->ActiveElements().size(), 2u);
+}
+
+TEST_F(ShippedCoil, BareRingsHideInTheEmptyCoreAndWoundThreadShowsAboveIt) {
+  Transform* core = coil->GetSpoolObject()->transform()->Find("Core");
+  ASSERT_NE(core, nullptr);
+  auto* renderer = core->GetComponent<MeshRenderer>();
+  const float coreRadius = renderer->filter()->sharedMesh->GetBounds().extents.x;
+  auto rings = coil->AllElements();
+  for (DeformElement* ring : rings) EXPECT_LT(ring->Height(), coreRadius);
+  // The core is not dressed as thread: it has a look of its own.
+  EXPECT_NE(renderer->sharedMaterial, rings[0]->GetRenderer()->sharedMaterial);
+  rings[5]->SetHeight(rings[5]->StartHeight() + 0.02f);
+  EXPECT_GT(rings[5]->Height(), coreRadius);
 }

@@ -65,19 +65,23 @@ TEST(Tuning, DamageStopsTheLoadNamingTheFileAndTheKey) {
     std::string error;  // what the line ends with, after the file's path
     bool remove = false;
   };
+  // Edits name keys, not values, so the cases hold while the values are tuned.
   const Case cases[] = {
-      {"coil.json", R"("spacing": 0.05,)", "", "coil.json: layout.spacing: missing"},
-      {"coil.json", R"("ringCount": 40)", R"("ringCount": "forty")",
+      {"coil.json", R"("spacing":)", R"("spacinq":)", "coil.json: layout.spacing: missing"},
+      {"coil.json", R"("ringCount":)", R"("ringCount": "forty", "#was":)",
        "coil.json: layout.ringCount: wants a number, found text"},
-      {"coil.json", R"("ringCount": 40)", R"("ringCount": 0)", "coil.json: layout.ringCount: wants at least one ring"},
-      {"coil.json", R"("increaseCurve": [[0, 0, 0, 0],)", R"("increaseCurve": [[0, 0, 0],)",
+      {"coil.json", R"("ringCount":)", R"("ringCount": 0, "#was":)",
+       "coil.json: layout.ringCount: wants at least one ring"},
+      {"coil.json", R"("increaseCurve": [[)", R"("increaseCurve": [[9, )",
        "coil.json: rotation.increaseCurve[0]: wants a key [time, value, inTangent, outTangent]"},
-      {"coil.json", R"("finishDuration": 0.9)", R"("finishDuration": 0.9, "finishDurration": 1)",
+      {"coil.json", R"("finishDuration":)", R"("finishDurration": 1, "finishDuration":)",
        "coil.json: finishDurration: unknown key"},
-      {"thread.json", R"("width": 0.028,)", R"("width": 0.028,,)", "thread.json: not JSON: parse error at line"},
+      {"thread.json", R"("line": {)", R"("line": {,)", "thread.json: not JSON: parse error at line"},
       {"thread.json", R"("left": [)", R"("left": [1, )", "thread.json: source.left: wants a list of 3 numbers"},
-      {"camera.json", R"("pitch": -9,)", R"("pitch": -9, "pitch": -8,)", "camera.json: key \"pitch\" appears twice"},
-      {"levels.json", R"("heightTriggerOffset": 0.12)", R"("heightTriggerOffset": true)",
+      {"thread.json", R"("right": [)", R"("right": [0, 9, 0], "#was": [)",
+       "thread.json: source.right: wants the height and depth of left"},
+      {"camera.json", R"("pitch":)", R"("pitch": -8, "pitch":)", "camera.json: key \"pitch\" appears twice"},
+      {"levels.json", R"("heightTriggerOffset":)", R"("heightTriggerOffset": true, "#was":)",
        "levels.json: key.heightTriggerOffset: wants a number, found true or false"},
       {"ui.json", "", "", "ui.json: cannot open", true},
   };

@@ -14,6 +14,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/texture_2d.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sw {
@@ -45,6 +46,50 @@ std::pair<Image, Image> ThreadTextures(int size, int turns, float brightness) {
       normal.SetPixel(x, y, Color(0.5f + 0.5f * n.x, 0.5f + 0.5f * n.y, 0.5f + 0.5f * n.z, 1));
     }
   return {std::move(albedo), std::move(normal)};
+}
+
+/// The visible thread along u (one twist per thread width) and across v: shaded round, with edges
+/// that fade out, so a slanted thread stays smooth instead of stepping from pixel row to pixel row.
+Image ThreadLineImage(int length, int across) {
+  Image image(length, across);
+  for (int y = 0; y < across; ++y) {
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(across);
+    const float n = 2.0f * v - 1.0f;
+    const float round = std::sqrt(std::max(0.0f, 1.0f - n * n));
+    const float edge = std::clamp((1.0f - std::fabs(n)) / 0.4f, 0.0f, 1.0f);
+    const float alpha = edge * edge * (3.0f - 2.0f * edge);
+    for (int x = 0; x < length; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(length);
+      const float twist = std::pow(0.5f + 0.5f * std::cos((u + 0.8f * v) * TAU), 0.6f);
+      const float shade = 0.6f + 0.28f * round + 0.14f * twist;
+      image.SetPixel(x, y, Color(shade, shade, shade, alpha));
+    }
+  }
+  return image;
+}
+
+/// Pale wood with its grain along the core (v), wrapping seamlessly around it (u): an empty core
+/// that reads as wood, unlike any thread with its fibres running around the coil.
+Image WoodImage(int around, int along) {
+  Image image(around, along);
+  const Color light = Color::Hex(0xE9CDA4), dark = Color::Hex(0xB98A5E);
+  for (int y = 0; y < along; ++y)
+    for (int x = 0; x < around; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(around);
+      const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(along);
+      // Whole numbers of waves around, so the grain meets itself at the seam.
+      const float w =
+          u * 14.0f + 0.35f * std::sin((u * 3.0f + v * 0.7f) * TAU) + 0.12f * std::sin((u * 9.0f - v) * TAU);
+      const float line = std::pow(0.5f + 0.5f * std::cos(w * TAU), 10.0f);
+      const float figure = 0.5f + 0.5f * std::sin((u * 5.0f + 0.2f * std::sin(v * TAU)) * TAU);
+      const float grain = 0.04f * std::sin(u * 301.0f + v * 17.0f) * std::sin(v * 93.0f - u * 41.0f);
+      Color c = Mathf::Lerp(light, dark, 0.55f * line + 0.18f * figure);
+      c.r += grain;
+      c.g += grain;
+      c.b += grain;
+      image.SetPixel(x, y, c);
+    }
+  return image;
 }
 
 std::shared_ptr<Material> Plain(const Color& c) {
@@ -80,12 +125,11 @@ std::shared_ptr<Material> RingMaterial() {
 
 std::shared_ptr<Material> ThreadLineMaterial() {
   static std::shared_ptr<Material> material = [] {
-    auto [albedo, normal] = ThreadTextures(32, 1, 1.0f);
-    (void)normal;
     auto m = std::make_shared<Material>("Line");
     m->name = "Thread (line)";
+    m->SetBlendMode(BlendMode::AlphaBlend);
     m->SetColor("_Color", Color::Hex(0x7FC3E3));
-    m->SetTexture("_MainTex", SmoothTexture(std::move(albedo), WrapMode::Repeat));
+    m->SetTexture("_MainTex", SmoothTexture(ThreadLineImage(32, 16), WrapMode::Repeat));
     return m;
   }();
   return material;
@@ -96,10 +140,15 @@ Prefab DefaultSpoolBody() {
                   const CoilLayout& L = Layout();
                   auto* spool = root.AddComponent<SpoolObject>();
                   static std::shared_ptr<Mesh> flangeMesh = CylinderMesh(0.62f, 0.07f, 64, 1, 1);
-                  static std::shared_ptr<Mesh> coreMesh = CylinderMesh(L.coreRadius - 0.01f, L.span(), 32, 1, 1);
+                  // The core stands just above the bare rings, which hide in it: what shows above it is wound thread.
+                  static std::shared_ptr<Mesh> coreMesh = CylinderMesh(L.coreRadius + L.coreCover, L.span(), 48, 1, 1);
                   static auto flangeMat = Plain(Color::Hex(0xF7A6A0));
                   static auto rimMat = Plain(Color::Hex(0xE8857E));
-                  static auto coreMat = Plain(Color::Hex(0xE9C9A3));
+                  static auto coreMat = [] {
+                    auto m = Plain(Color::White());
+                    m->SetTexture("_MainTex", SmoothTexture(WoodImage(256, 64), WrapMode::Repeat));
+                    return m;
+                  }();
                   static std::shared_ptr<Mesh> rimMesh = CylinderMesh(0.64f, 0.05f, 64, 1, 1);
                   const float halfSpan = 0.5f * L.span();
                   auto addPart = [&](const char* name, const std::shared_ptr<Mesh>& mesh,

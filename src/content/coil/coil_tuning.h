@@ -11,10 +11,13 @@ struct CoilLayout {
   float spacing = 0;
   /// Radius of a bare ring.
   float coreRadius = 0;
+  /// How far a spool body's core stands above a bare ring: bare rings hide inside it, so only
+  /// wound thread shows over the empty core.
+  float coreCover = 0;
   int segments = 0;
   /// Placeholder target of every ring until levels carry their own targets.
   float defaultTargetHeight = 0;
-  SW_RECORD_FIELDS(ringCount, spacing, coreRadius, segments, defaultTargetHeight)
+  SW_RECORD_FIELDS(ringCount, spacing, coreRadius, coreCover, segments, defaultTargetHeight)
 
   float span() const { return spacing * static_cast<float>(ringCount); }
   float RingX(int i) const { return -0.5f * span() + spacing * (static_cast<float>(i) + 0.5f); }
@@ -22,6 +25,7 @@ struct CoilLayout {
     if (ringCount < 1) node["ringCount"].Fail("wants at least one ring");
     if (!(spacing > 0)) node["spacing"].Fail("wants a width above 0");
     if (!(coreRadius > 0)) node["coreRadius"].Fail("wants a radius above 0");
+    if (!(coreCover > 0)) node["coreCover"].Fail("wants a height above 0, or bare rings show through the core");
     if (segments < 3) node["segments"].Fail("wants at least 3 segments");
   }
 };

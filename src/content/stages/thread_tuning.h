@@ -18,10 +18,15 @@ struct ThreadGuideTuning {
 
 struct ThreadSourceTuning {
   /// World positions of the thread source when the finger is at the left and right end of the
-  /// coil; it starts half-way between them.
+  /// coil; it starts half-way between them. Its eyelet rides a rail along X between them.
   Vector3 left{0};
   Vector3 right{0};
   SW_RECORD_FIELDS(left, right)
+
+  void Check(const DataNode& node) const {
+    if (left.y != right.y || left.z != right.z)
+      node["right"].Fail("wants the height and depth of left (the rail runs along X)");
+  }
 };
 
 struct ThreadLineTuning {

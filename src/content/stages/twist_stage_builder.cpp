@@ -7,6 +7,7 @@
 #include "coil/thread_object.h"
 #include "coil/thread_raycaster.h"
 #include "content/coil/coil_content.h"
+#include "content/stages/thread_source_art.h"
 #include "content/stages/thread_tuning.h"
 #include "content/tuning/tuning.h"
 #include "platform/components/camera.h"
@@ -25,6 +26,7 @@ TwistStageParts BuildTwistStage(Coil& coil, Camera& camera) {
   auto* thread = source->AddComponent<ThreadObject>();
   thread->_lineRenderer = line->SelfRef(line);
   thread->_maxOffsetSpeed = tuning.line.maxOffsetSpeed;
+  BuildThreadSourceArt(*source->transform(), tuning.source);
 
   const ThreadGuideTuning& g = tuning.guide;
   GameObject* guide = GameObject::Create("ThreadGuide");
