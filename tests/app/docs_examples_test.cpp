@@ -80,19 +80,22 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["screen"], "Game");
          EXPECT_TRUE(IsPng(cwd / "game.png"));
        }},
-      {"scripts/play --headless --script docs/images/twist_script.json --screenshot twist.png",
+      {"scripts/play --headless --size 540x960 --script docs/images/twist_script.json --screenshot twist.png",
        [](const json& r, const std::filesystem::path& cwd) {
          EXPECT_TRUE(IsPng(cwd / "twist.png"));
          EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
          EXPECT_EQ(r["level"]["state"], "Twist");
          EXPECT_TRUE(r["thread"]["active"].get<bool>()) << "with its thread";
-         // Half-wound: the finger swept the whole coil, so every ring took thread, and none is full.
-         int wound = 0;
-         for (const json& ring : r["coil"]["rings"]) {
-           wound += Grown(ring) > 0.005f;
-           EXPECT_LT(ring["height"].get<float>(), ring["target"].get<float>());
+         // Half-wound: the finger stayed over the right half, so the right rings took thread and the
+         // left ones are still the bare core; none is full.
+         const json& rings = r["coil"]["rings"];
+         int woundRight = 0;
+         for (std::size_t i = 0; i < rings.size(); ++i) {
+           if (i < rings.size() / 3) EXPECT_LT(Grown(rings[i]), 1e-4f) << "ring " << i << " is bare";
+           if (i >= rings.size() / 2) woundRight += Grown(rings[i]) > 0.02f;
+           EXPECT_LT(rings[i]["height"].get<float>(), rings[i]["target"].get<float>());
          }
-         EXPECT_GE(wound, 36) << "of " << r["coil"]["rings"].size();
+         EXPECT_GE(woundRight, static_cast<int>(rings.size() / 2) - 1) << "of " << rings.size() / 2;
        }},
       {json::parse(R"([{"frames": 30}, {"report": "catalogue.json"}])").dump(),
        [](const json& r, const std::filesystem::path& cwd) {
