@@ -91,7 +91,9 @@ const std::map<std::string, Check>& Checks() {
          const json& rings = r["coil"]["rings"];
          int woundRight = 0;
          for (std::size_t i = 0; i < rings.size(); ++i) {
-           if (i < rings.size() / 3) EXPECT_LT(Grown(rings[i]), 1e-4f) << "ring " << i << " is bare";
+           if (i < rings.size() / 3) {
+             EXPECT_LT(Grown(rings[i]), 1e-4f) << "ring " << i << " is bare";
+           }
            if (i >= rings.size() / 2) woundRight += Grown(rings[i]) > 0.02f;
            EXPECT_LT(rings[i]["height"].get<float>(), rings[i]["target"].get<float>());
          }

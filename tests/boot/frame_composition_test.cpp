@@ -21,7 +21,7 @@ TEST(FrameComposition, TheInterfaceIsDrawnOverTheScene) {
   o.width = WIDTH;
   o.height = HEIGHT;
   GameSession session(o);
-  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.ok());
   if (session.displayMode() != DisplayMode::Headless) GTEST_SKIP() << "no headless GL ES 3 context on this machine";
   auto settled = [] {
     GUIManager* g = GUIManager::Instance();
