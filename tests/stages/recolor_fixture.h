@@ -1,4 +1,5 @@
 #pragma once
+#include "support/tuning_fixture.h"
 // A coil of test rings at the origin with a camera in front of it, the game controller that the
 // brush controllers ask for both, and the colour stage with the game's own brush and controllers.
 #include "coil/coil.h"
@@ -35,6 +36,8 @@ class RecolorTest : public EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
+    // The stage's content reads the shipped tuning; each test may run in a process of its own.
+    LoadShippedTuning();
     Screen::SetSize(1080, 1920);
     GameObject* camObj = GameObject::Create("Camera");
     camObj->transform()->SetPosition({0, 0, 6});
