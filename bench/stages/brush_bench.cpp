@@ -8,6 +8,7 @@
 #include "coil/thread_raycaster.h"
 #include "content/coil/coil_content.h"
 #include "content/stages/recolor_stage_builder.h"
+#include "content/tuning/tuning.h"
 #include "core/game_controller.h"
 #include "core/level.h"
 #include "model/game_screen_events.h"
@@ -25,6 +26,10 @@ using namespace sw;
 namespace {
 
 void PaintFrame(benchmark::State& state) {
+  if (auto error = Tuning::Load(SPOOLWRIGHT_ASSETS_DIR)) {
+    state.SkipWithError(error->c_str());
+    return;
+  }
   Engine engine;
   Physics::Install(PhysicsWorld::CreateBullet());
   Screen::SetSize(1080, 1920);
