@@ -1,5 +1,6 @@
 // The report's brush, checked by running the example that docs/SCRIPTING.md gives.
 #include "boot/script_runner.h"
+#include "support/docs_sections.h"
 #include "support/game_harness.h"
 
 #include <filesystem>
@@ -10,31 +11,12 @@ using namespace sw;
 
 namespace {
 
-/// The fenced blocks of one section of the scripting guide, in order: the script (```json) and the
-/// part of the report it shows (```text).
-std::vector<std::string> BlocksOfSection(const std::string& heading) {
-  std::ifstream in(SPOOLWRIGHT_SOURCE_DIR "/docs/SCRIPTING.md");
-  std::stringstream all;
-  all << in.rdbuf();
-  const std::string text = all.str();
-  std::size_t at = text.find("\n" + heading + "\n");
-  if (at == std::string::npos) return {};
-  const std::size_t end = text.find("\n## ", at + heading.size() + 1);
-  std::vector<std::string> blocks;
-  while ((at = text.find("```", at)) != std::string::npos && at < end) {
-    const std::size_t body = text.find('\n', at) + 1, close = text.find("```", body);
-    blocks.push_back(text.substr(body, close - body));
-    at = close + 3;
-  }
-  return blocks;
-}
-
 class BrushReport : public test::GameTest {};
 
 }  // namespace
 
 TEST_F(BrushReport, TheDocumentedExampleReportsThePaintingBrush) {
-  const auto blocks = BlocksOfSection("## Brush");
+  const auto blocks = test::BlocksOfSection("## Brush");
   ASSERT_EQ(blocks.size(), 2u) << "the script and the part of the report it shows";
   Boot();
   EXPECT_TRUE(session->Report()["brush"].is_null()) << "no brush before the colour stage";

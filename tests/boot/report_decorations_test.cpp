@@ -1,6 +1,7 @@
 // The report's decoration catalogue, checked by running the example that docs/SCRIPTING.md gives.
 #include "boot/script_runner.h"
 #include "content/decorations/decoration_kinds.h"
+#include "support/docs_sections.h"
 #include "support/game_harness.h"
 
 #include <filesystem>
@@ -11,31 +12,12 @@ using namespace sw;
 
 namespace {
 
-/// The fenced blocks of one section of the scripting guide, in order: scripts are ```json, the parts
-/// of a report they show are ```text (every ```json block of the guide is run as an example).
-std::vector<std::string> BlocksOfSection(const std::string& heading) {
-  std::ifstream in(SPOOLWRIGHT_SOURCE_DIR "/docs/SCRIPTING.md");
-  std::stringstream all;
-  all << in.rdbuf();
-  const std::string text = all.str();
-  std::size_t at = text.find("\n" + heading + "\n");
-  if (at == std::string::npos) return {};
-  const std::size_t end = text.find("\n## ", at + heading.size() + 1);
-  std::vector<std::string> blocks;
-  while ((at = text.find("```", at)) != std::string::npos && at < end) {
-    const std::size_t body = text.find('\n', at) + 1, close = text.find("```", body);
-    blocks.push_back(text.substr(body, close - body));
-    at = close + 3;
-  }
-  return blocks;
-}
-
 class CatalogueReport : public test::GameTest {};
 
 }  // namespace
 
 TEST_F(CatalogueReport, TheDocumentedExampleReportsEveryKindInPaletteOrder) {
-  const auto blocks = BlocksOfSection("## Decorations");
+  const auto blocks = test::BlocksOfSection("## Decorations");
   ASSERT_EQ(blocks.size(), 2u) << "the script and the part of the report it shows";
   Boot();
   // The example writes catalogue.json; here it goes to a scratch file instead.
