@@ -205,7 +205,7 @@ bool SceneRenderer::InView(const Matrix4x4& viewProj, const Vector3& center, con
   return true;
 }
 
-void SceneRenderer::RenderCameras(GraphicsDevice& device, const Color& screenColor) {
+LightInfo SceneRenderer::SceneLight() {
   LightInfo light = LightInfo::Neutral();
   if (Light* l = Light::Current()) {
     light.direction = l->transform()->TransformDirection({0, 0, -1});
@@ -213,9 +213,84 @@ void SceneRenderer::RenderCameras(GraphicsDevice& device, const Color& screenCol
     light.intensity = l->intensity;
     light.ambient = Light::ambient;
   }
+  return light;
+}
+
+
+namespace {
+
+/// One camera's draws into the current pass: what its mask sees and its view holds, opaque front
+/// to back, then transparent back to front.
+void DrawThrough(GraphicsDevice& device, const Camera& cam, const LightInfo& light,
+                 const std::vector<Renderer*>& renderers) {
   RenderModule& module = Module();
   std::vector<DrawItem>& opaque = module.opaque;
   std::vector<DrawItem>& transparent = module.transparent;
+  Matrix4x4 view = cam.viewMatrix();
+  Matrix4x4 proj = cam.projectionMatrix();
+  const Matrix4x4 viewProj = proj * view;
+  Vector3 camPos = cam.transform()->position();
+  opaque.clear();
+  transparent.clear();
+  for (Renderer* r : renderers) {
+    if (!r->sharedMaterial || !cam.cullingMask.Contains(r->gameObject()->layer())) continue;
+    if (r->kind() == Renderer::Kind::Mesh) {
+      MeshFilter* mf = static_cast<MeshRenderer*>(r)->filter();
+      if (!mf || !mf->sharedMesh) continue;
+      if (mf->sharedMesh->BoundsCurrent()) {
+        const Matrix4x4& model = r->transform()->localToWorldMatrix();
+        const Bounds& b = mf->sharedMesh->GetBounds();
+        const glm::mat3 m(model);
+        const Vector3 center = Vector3(model * Vector4(b.center, 1));
+        const Vector3 extents =
+            glm::abs(m[0]) * b.extents.x + glm::abs(m[1]) * b.extents.y + glm::abs(m[2]) * b.extents.z;
+        if (!SceneRenderer::InView(viewProj, center, extents)) continue;
+      }
+    }
+    const bool isTransparent = r->sharedMaterial->IsTransparent() || r->kind() == Renderer::Kind::Particles;
+    (isTransparent ? transparent : opaque).push_back({r, glm::length(r->transform()->position() - camPos)});
+  }
+  // Opaque draws go front to back within their queue, so that what is hidden fails the depth
+  // test before it is shaded (the backdrop behind everything is shaded only where it shows);
+  // transparent ones go back to front, so each blends over what lies behind it.
+  StableSortInPlace(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    const int qa = a.r->sharedMaterial->RenderQueue(), qb = b.r->sharedMaterial->RenderQueue();
+    return qa != qb ? qa < qb : a.distance < b.distance;
+  });
+  StableSortInPlace(transparent.begin(), transparent.end(),
+                    [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  auto draw = [&](Renderer* r) {
+    switch (r->kind()) {
+      case Renderer::Kind::Mesh: {
+        auto* mr = static_cast<MeshRenderer*>(r);
+        device.DrawMesh(*mr->filter()->sharedMesh, *mr->sharedMaterial, mr->PropertyBlock(),
+                        mr->transform()->localToWorldMatrix(), view, proj, light);
+        break;
+      }
+      case Renderer::Kind::Line: {
+        auto* lr = static_cast<LineRenderer*>(r);
+        if (lr->positions.size() >= 2)
+          device.DrawLine(lr->positions, lr->width, *lr->sharedMaterial, lr->PropertyBlock(), view, proj, camPos,
+                          lr->textureMode);
+        break;
+      }
+      case Renderer::Kind::Particles: {
+        auto* ps = static_cast<ParticleSystem*>(r);
+        const auto& bb = ps->Billboards();
+        if (!bb.empty()) device.DrawParticles(bb, *ps->sharedMaterial, view, proj);
+        break;
+      }
+    }
+  };
+  for (auto& it : opaque) draw(it.r);
+  for (auto& it : transparent) draw(it.r);
+}
+
+}  // namespace
+
+void SceneRenderer::RenderCameras(GraphicsDevice& device, const Color& screenColor) {
+  const LightInfo light = SceneLight();
+  RenderModule& module = Module();
   std::vector<Camera*>& cameras = module.sortedCameras;
   cameras.assign(module.cameras.begin(), module.cameras.end());
   StableSortInPlace(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
@@ -233,66 +308,17 @@ void SceneRenderer::RenderCameras(GraphicsDevice& device, const Color& screenCol
     device.BeginPass(cam->targetTexture.get());
     if (cam->clearFlags != CameraClearFlags::Nothing) device.Clear(clearsColor, true, cam->backgroundColor);
     if (toScreen) screenCleared = true;
-    Matrix4x4 view = cam->viewMatrix();
-    Matrix4x4 proj = cam->projectionMatrix();
-    const Matrix4x4 viewProj = proj * view;
-    Vector3 camPos = cam->transform()->position();
-    opaque.clear();
-    transparent.clear();
-    for (Renderer* r : module.renderers) {
-      if (!r->sharedMaterial || !cam->cullingMask.Contains(r->gameObject()->layer())) continue;
-      if (r->kind() == Renderer::Kind::Mesh) {
-        MeshFilter* mf = static_cast<MeshRenderer*>(r)->filter();
-        if (!mf || !mf->sharedMesh) continue;
-        if (mf->sharedMesh->BoundsCurrent()) {
-          const Matrix4x4& model = r->transform()->localToWorldMatrix();
-          const Bounds& b = mf->sharedMesh->GetBounds();
-          const glm::mat3 m(model);
-          const Vector3 center = Vector3(model * Vector4(b.center, 1));
-          const Vector3 extents =
-              glm::abs(m[0]) * b.extents.x + glm::abs(m[1]) * b.extents.y + glm::abs(m[2]) * b.extents.z;
-          if (!InView(viewProj, center, extents)) continue;
-        }
-      }
-      const bool isTransparent = r->sharedMaterial->IsTransparent() || r->kind() == Renderer::Kind::Particles;
-      (isTransparent ? transparent : opaque).push_back({r, glm::length(r->transform()->position() - camPos)});
-    }
-    // Opaque draws go front to back within their queue, so that what is hidden fails the depth
-    // test before it is shaded (the backdrop behind everything is shaded only where it shows);
-    // transparent ones go back to front, so each blends over what lies behind it.
-    StableSortInPlace(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-      const int qa = a.r->sharedMaterial->RenderQueue(), qb = b.r->sharedMaterial->RenderQueue();
-      return qa != qb ? qa < qb : a.distance < b.distance;
-    });
-    StableSortInPlace(transparent.begin(), transparent.end(),
-                      [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
-    auto draw = [&](Renderer* r) {
-      switch (r->kind()) {
-        case Renderer::Kind::Mesh: {
-          auto* mr = static_cast<MeshRenderer*>(r);
-          device.DrawMesh(*mr->filter()->sharedMesh, *mr->sharedMaterial, mr->PropertyBlock(),
-                          mr->transform()->localToWorldMatrix(), view, proj, light);
-          break;
-        }
-        case Renderer::Kind::Line: {
-          auto* lr = static_cast<LineRenderer*>(r);
-          if (lr->positions.size() >= 2)
-            device.DrawLine(lr->positions, lr->width, *lr->sharedMaterial, lr->PropertyBlock(), view, proj, camPos,
-                            lr->textureMode);
-          break;
-        }
-        case Renderer::Kind::Particles: {
-          auto* ps = static_cast<ParticleSystem*>(r);
-          const auto& bb = ps->Billboards();
-          if (!bb.empty()) device.DrawParticles(bb, *ps->sharedMaterial, view, proj);
-          break;
-        }
-      }
-    };
-    for (auto& it : opaque) draw(it.r);
-    for (auto& it : transparent) draw(it.r);
+    DrawThrough(device, *cam, light, module.renderers);
   }
   if (!screenCleared) clearScreen();
+}
+
+void SceneRenderer::RenderCamera(GraphicsDevice& device, const Camera& cam, const LightInfo& light,
+                                 const std::vector<Renderer*>& renderers) {
+  device.BeginPass(cam.targetTexture.get());
+  if (cam.clearFlags != CameraClearFlags::Nothing)
+    device.Clear(cam.clearFlags == CameraClearFlags::SolidColor, true, cam.backgroundColor);
+  DrawThrough(device, cam, light, renderers);
 }
 
 }  // namespace sw

@@ -9,6 +9,7 @@
 
 namespace sw {
 
+class Camera;
 class Material;
 class Mesh;
 
@@ -117,6 +118,11 @@ class SceneRenderer {
   /// clears to its colour, else to screenColor before anything is drawn on it (also when no
   /// camera draws to the screen at all).
   static void RenderCameras(GraphicsDevice& device, const Color& screenColor = Color::Black());
+  /// Draws the given renderers (those the camera's mask sees, active or not) through one camera
+  /// into its target, now, clearing it as the camera says: for pictures made outside the frame's
+  /// own render.
+  static void RenderCamera(GraphicsDevice& device, const Camera& camera, const LightInfo& light,
+                           const std::vector<Renderer*>& renderers);
   /// Whether a box in world space (centre and half size) can be seen through viewProj.
   static bool InView(const Matrix4x4& viewProj, const Vector3& center, const Vector3& extents);
   static std::vector<Renderer*> ActiveRenderers();
@@ -124,6 +130,8 @@ class SceneRenderer {
   /// then): for content that renders off-screen outside the frame's render stage, such as icons.
   static void SetDevice(GraphicsDevice* device);
   static GraphicsDevice* Device();
+  /// The scene's light as draws see it: the current light, or the neutral one without a light.
+  static LightInfo SceneLight();
 };
 
 }  // namespace sw

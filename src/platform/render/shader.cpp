@@ -17,10 +17,14 @@ constexpr ShaderProperty COLOR{Shader::COLOR_ID, "_Color", PropertyType::Color, 
 constexpr ShaderProperty MAIN_TEX{Shader::MAIN_TEX_ID, "_MainTex", PropertyType::Texture, UNIT_SCALE_NO_OFFSET};
 constexpr ShaderProperty BUMP_MAP{Shader::BUMP_MAP_ID, "_BumpMap", PropertyType::Texture, UNIT_SCALE_NO_OFFSET};
 constexpr ShaderProperty BW_BLEND{Shader::BW_BLEND_ID, "_bwBlend", PropertyType::Float, Vector4(0)};
+constexpr ShaderProperty SPECULAR{Shader::SPECULAR_ID, "_Specular", PropertyType::Float, Vector4(0)};
+constexpr ShaderProperty GLOSSINESS{Shader::GLOSSINESS_ID, "_Glossiness", PropertyType::Float, Vector4(0.5f)};
+constexpr ShaderProperty METALLIC{Shader::METALLIC_ID, "_Metallic", PropertyType::Float, Vector4(0)};
 
-constexpr std::array STANDARD_PROPERTIES{COLOR, MAIN_TEX, BUMP_MAP, BW_BLEND};
+constexpr std::array STANDARD_PROPERTIES{COLOR, MAIN_TEX, BUMP_MAP, BW_BLEND, SPECULAR, GLOSSINESS, METALLIC};
 static_assert(STANDARD_PROPERTIES[0].id == 0 && STANDARD_PROPERTIES[1].id == 1 && STANDARD_PROPERTIES[2].id == 2 &&
-                  STANDARD_PROPERTIES[3].id == 3,
+                  STANDARD_PROPERTIES[3].id == 3 && STANDARD_PROPERTIES[4].id == 4 && STANDARD_PROPERTIES[5].id == 5 &&
+                  STANDARD_PROPERTIES[6].id == 6,
               "the fixed ids are handed out in this order");
 constexpr std::array COLOR_TEXTURE_PROPERTIES{COLOR, MAIN_TEX};
 constexpr std::array BLIT_PROPERTIES{COLOR, MAIN_TEX, BW_BLEND};

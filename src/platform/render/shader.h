@@ -10,7 +10,8 @@
 namespace sw {
 
 enum class ShaderKind : std::uint8_t {
-  Standard,  // one directional light + ambient; _Color × _MainTex, optional _BumpMap, _bwBlend
+  Standard,  // one directional light + ambient; _Color × _MainTex, optional _BumpMap, _bwBlend;
+             // _Specular, _Glossiness and _Metallic add a highlight and a sheen (all 0: plain diffuse)
   Unlit,     // _Color × _MainTex × vertex colour
   UI,        // vertex colour × texture, alpha-blended, no depth
   Line,      // camera-facing textured strip
@@ -37,6 +38,13 @@ class Shader {
   static constexpr int MAIN_TEX_ID = 1;  // "_MainTex"
   static constexpr int BUMP_MAP_ID = 2;  // "_BumpMap"
   static constexpr int BW_BLEND_ID = 3;  // "_bwBlend"
+  /// Strength of the light's highlight, 0 (none, the default) and up.
+  static constexpr int SPECULAR_ID = 4;  // "_Specular"
+  /// Sharpness of the highlight, 0 (broad) to 1 (a pin-point glint).
+  static constexpr int GLOSSINESS_ID = 5;  // "_Glossiness"
+  /// 0 for paint and thread, 1 for metal: the highlight takes the albedo's colour and the surface
+  /// mirrors a soft studio surrounding instead of scattering the light.
+  static constexpr int METALLIC_ID = 6;  // "_Metallic"
 
   /// Render queues: everything below TRANSPARENT_QUEUE draws first, front to back.
   static constexpr int OPAQUE_QUEUE = 2000;

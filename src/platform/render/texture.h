@@ -6,7 +6,9 @@
 
 namespace sw {
 
-enum class FilterMode : std::uint8_t { Point, Bilinear };
+/// Trilinear also samples smaller copies of a picture (made on upload) where it is seen shrunk, so
+/// fine patterns fade evenly instead of shimmering; render textures sample it as Bilinear.
+enum class FilterMode : std::uint8_t { Point, Bilinear, Trilinear };
 enum class WrapMode : std::uint8_t { Clamp, Repeat };
 enum class TextureKind : std::uint8_t { Texture2D, RenderTexture };
 

@@ -24,15 +24,20 @@ constexpr int TARGET_FBO = 0, TARGET_COLOR = 1, TARGET_DEPTH = 2;
 // Texture slots: objects[0] = texture; state = sampler bits below.
 constexpr std::uint32_t SAMPLER_SET = 1u << 8;
 
+constexpr std::uint32_t SAMPLER_LINEAR = 1u, SAMPLER_REPEAT = 2u, SAMPLER_MIPMAPS = 4u;
+
 std::uint32_t SamplerBits(const Texture& t) {
-  return SAMPLER_SET | (t.GetFilterMode() == FilterMode::Bilinear ? 1u : 0u) |
-         (t.GetWrapMode() == WrapMode::Repeat ? 2u : 0u);
+  const FilterMode f = t.GetFilterMode();
+  // Only pictures have smaller copies; a render target's contents change after every draw.
+  const bool mipmaps = f == FilterMode::Trilinear && t.Kind() != TextureKind::RenderTexture;
+  return SAMPLER_SET | (f != FilterMode::Point ? SAMPLER_LINEAR : 0u) | (mipmaps ? SAMPLER_MIPMAPS : 0u) |
+         (t.GetWrapMode() == WrapMode::Repeat ? SAMPLER_REPEAT : 0u);
 }
 
 void ApplySampler(std::uint32_t bits) {
-  GLint filter = (bits & 1u) ? GL_LINEAR : GL_NEAREST;
-  GLint wrap = (bits & 2u) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  GLint filter = (bits & SAMPLER_LINEAR) ? GL_LINEAR : GL_NEAREST;
+  GLint wrap = (bits & SAMPLER_REPEAT) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, (bits & SAMPLER_MIPMAPS) ? GL_LINEAR_MIPMAP_LINEAR : filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -421,6 +426,8 @@ GLuint GlesGraphicsDevice::PrepareTexture(const Texture* texture, GLuint fallbac
         slot->width = img.width;
         slot->height = img.height;
       }
+      // Fresh pixels need fresh smaller copies; the sampler below keeps its settings.
+      if (SamplerBits(t2d) & SAMPLER_MIPMAPS) glGenerateMipmap(GL_TEXTURE_2D);
       slot->version = t2d.Version();
       ++stats_.textureUploads;
       stats_.uploadedBytes += img.rgba.size();
@@ -428,6 +435,8 @@ GLuint GlesGraphicsDevice::PrepareTexture(const Texture* texture, GLuint fallbac
   }
   if (std::uint32_t bits = SamplerBits(*texture); slot->state != bits) {
     BindTexture(UPLOAD_TEXTURE_UNIT, name);
+    // A picture switched to trilinear after its upload has no smaller copies yet.
+    if ((bits & SAMPLER_MIPMAPS) && !(slot->state & SAMPLER_MIPMAPS)) glGenerateMipmap(GL_TEXTURE_2D);
     ApplySampler(bits);
     slot->state = bits;
   }
@@ -521,6 +530,11 @@ void GlesGraphicsDevice::DrawMesh(const Mesh& mesh, const Material& material, co
     glUniform3f(p->lightColor, light.color.r * light.intensity, light.color.g * light.intensity,
                 light.color.b * light.intensity);
     glUniform3f(p->ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+    const Vector3 eye = Vector3(glm::inverse(view)[3]);
+    glUniform3fv(p->cameraPos, 1, glm::value_ptr(eye));
+    glUniform1f(p->specular, ResolveVector(Shader::SPECULAR_ID, material, block, Vector4(0)).x);
+    glUniform1f(p->glossiness, ResolveVector(Shader::GLOSSINESS_ID, material, block, Vector4(0.5f)).x);
+    glUniform1f(p->metallic, ResolveVector(Shader::METALLIC_ID, material, block, Vector4(0)).x);
   }
   ApplyMaterialState(material, true);
   BindVertexArray(slot->objects[MESH_VAO]);

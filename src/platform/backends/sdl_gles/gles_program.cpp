@@ -22,8 +22,11 @@ out vec3 vNormal;
 out vec4 vTangent;
 out vec2 vUV;
 out vec2 vBumpUV;
+out vec3 vWorldPos;
 void main() {
-  gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorldPos = world.xyz;
+  gl_Position = uViewProj * world;
   vNormal = uNormalMatrix * aNormal;
   vTangent = vec4(mat3(uModel) * aTangent.xyz, aTangent.w);
   vUV = aUV * uMainTexST.xy + uMainTexST.zw;
@@ -37,6 +40,7 @@ in vec3 vNormal;
 in vec4 vTangent;
 in vec2 vUV;
 in vec2 vBumpUV;
+in vec3 vWorldPos;
 uniform sampler2D uMainTex;
 uniform sampler2D uBumpMap;
 uniform float uUseBump;
@@ -45,6 +49,10 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uBwBlend;
+uniform vec3 uCameraPos;
+uniform float uSpecular;
+uniform float uGlossiness;
+uniform float uMetallic;
 out vec4 fragColor;
 const vec3 LUMA = vec3(0.299, 0.587, 0.114);
 void main() {
@@ -58,7 +66,24 @@ void main() {
     n = normalize(mat3(t, b, n) * m);
   }
   vec4 albedo = uColor * texture(uMainTex, vUV);
-  vec3 rgb = albedo.rgb * (uAmbient + uLightColor * max(dot(n, uLightDir), 0.0));
+  float lambert = max(dot(n, uLightDir), 0.0);
+  vec3 rgb = albedo.rgb * (uAmbient + uLightColor * lambert);
+  if (uSpecular > 0.0 || uMetallic > 0.0) {
+    vec3 v = normalize(uCameraPos - vWorldPos);
+    // Metal mirrors its surroundings: a soft studio, dim below the horizon and bright above,
+    // with a band of the light's colour where the key light would be.
+    vec3 r = reflect(-v, n);
+    float up = smoothstep(-0.4, 0.7, r.y);
+    vec3 studio = mix(uAmbient * 0.85, uAmbient * 1.2 + uLightColor * 0.55, up);
+    studio += uLightColor * 0.7 * pow(max(dot(r, uLightDir), 0.0), 6.0);
+    // A little of the light's own shading stays, so a metal shape still reads as lit from one side.
+    rgb = mix(rgb, albedo.rgb * studio, uMetallic * 0.8);
+    // Blinn-Phong, roughly energy-normalised so a sharper highlight is also a brighter one.
+    float power = exp2(2.0 + 9.0 * clamp(uGlossiness, 0.0, 1.0));
+    float nh = max(dot(n, normalize(uLightDir + v)), 0.0);
+    float highlight = pow(nh, power) * min((power + 8.0) / 32.0, 12.0) * step(0.0, dot(n, uLightDir));
+    rgb += mix(vec3(1.0), albedo.rgb, uMetallic) * uLightColor * (uSpecular * highlight);
+  }
   rgb = mix(rgb, vec3(dot(rgb, LUMA)), uBwBlend);
   fragColor = vec4(rgb, albedo.a);
 }
@@ -170,6 +195,10 @@ bool GlesProgram::Build(GlesProgramKind kind) {
   lightDir = glGetUniformLocation(program, "uLightDir");
   lightColor = glGetUniformLocation(program, "uLightColor");
   ambient = glGetUniformLocation(program, "uAmbient");
+  cameraPos = glGetUniformLocation(program, "uCameraPos");
+  specular = glGetUniformLocation(program, "uSpecular");
+  glossiness = glGetUniformLocation(program, "uGlossiness");
+  metallic = glGetUniformLocation(program, "uMetallic");
   // Samplers never change units, so they are set once here.
   glUseProgram(program);
   if (GLint main = glGetUniformLocation(program, "uMainTex"); main >= 0) glUniform1i(main, MAIN_TEXTURE_UNIT);

@@ -51,6 +51,10 @@ class GlesProgram {
   GLint lightDir = -1;
   GLint lightColor = -1;
   GLint ambient = -1;
+  GLint cameraPos = -1;
+  GLint specular = -1;
+  GLint glossiness = -1;
+  GLint metallic = -1;
 
  private:
   GLuint id_ = 0;
