@@ -3,6 +3,7 @@
 #include "coil/deform_element.h"
 #include "coil/icoil_component.h"
 #include "coil/spool_object.h"
+#include "model/store/store_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/components/collider.h"
 #include "platform/core/log.h"
@@ -18,6 +19,21 @@ void Coil::Deinitialize() {
   for (ICoilComponent* c : GetComponents<ICoilComponent>()) c->Deinitialize();
 }
 
+namespace {
+
+Prefab SelectedSpoolBody() {
+  StoreController* store = StoreController::Instance();
+  if (!store) return {};
+  if (ShopItemSpoolSettings* spool = store->SelectedSpool()) return spool->SpoolObject();
+  // A record from another catalogue may name a body that no longer exists: a coil without its
+  // spool would look broken, so it takes the catalogue's first one.
+  for (const auto& item : store->GetItemsByCategory(ShopCategory::Spool))
+    if (auto* spool = dynamic_cast<ShopItemSpoolSettings*>(item.get())) return spool->SpoolObject();
+  return {};
+}
+
+}  // namespace
+
 void Coil::CreateSpool() {
   if (SpoolObject* old = _spoolObject.Get()) {
     // Renamed at once so the animator never binds the body that is on its way out.
@@ -26,7 +42,7 @@ void Coil::CreateSpool() {
     Destroy(old->gameObject());
     _spoolObject.Reset();
   }
-  Prefab body = SelectedSpoolProvider ? SelectedSpoolProvider() : Prefab{};
+  Prefab body = SelectedSpoolBody();
   Transform* parent = _spoolRoot.Get();
   if (!body || !parent) return;
   GameObject* go = Instantiate(body, parent);

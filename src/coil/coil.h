@@ -2,7 +2,6 @@
 #include "core/ilevel_part.h"
 #include "platform/core/object.h"
 
-#include <functional>
 #include <vector>
 
 namespace sw {
@@ -22,12 +21,9 @@ class Coil : public Component, public ILevelPart {
   Ref<Transform> _spoolRoot;
   Ref<Animator> _animator;
 
-  /// Picks the spool body template that CreateSpool puts on (the store's selection, once the
-  /// store exists; until then the default body).
-  static inline std::function<Prefab()> SelectedSpoolProvider;
-
   void Initialize() override;
   void Deinitialize() override;
+  /// Puts on the spool body the store has selected (without a store, none).
   void CreateSpool();
   void UpdateMeshes();
   void Finish();
