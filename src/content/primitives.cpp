@@ -134,4 +134,78 @@ std::shared_ptr<Texture2D> SmoothTexture(Image image, WrapMode wrap) {
   return t;
 }
 
+std::shared_ptr<Texture2D> DetailTexture(Image image) {
+  auto t = std::make_shared<Texture2D>(std::move(image));
+  t->SetFilterMode(FilterMode::Trilinear);
+  t->SetWrapMode(WrapMode::Repeat);
+  return t;
+}
+
+std::shared_ptr<Mesh> LatheMesh(const std::vector<LathePoint>& profile, const LatheOptions& o) {
+  constexpr float TAU = 6.28318530718f;
+  // A hard point becomes two rings of vertices, one for the surface on each side.
+  struct Ring {
+    float x, r, v;
+  };
+  std::vector<Ring> rings;
+  std::vector<bool> breakAfter;  // no triangles between a hard point's two copies
+  float length = 0;
+  for (std::size_t i = 0; i < profile.size(); ++i) {
+    if (i > 0) length += std::hypot(profile[i].x - profile[i - 1].x, profile[i].r - profile[i - 1].r);
+    const bool split = profile[i].hard && i > 0 && i + 1 < profile.size();
+    rings.push_back({profile[i].x, profile[i].r, length * o.vPerUnit});
+    breakAfter.push_back(split);
+    if (split) {
+      rings.push_back({profile[i].x, profile[i].r, length * o.vPerUnit});
+      breakAfter.push_back(false);
+    }
+  }
+  const int n = o.segments;
+  std::vector<Vector3> v;
+  std::vector<Vector2> uv;
+  std::vector<std::uint32_t> t;
+  for (const Ring& ring : rings)
+    for (int k = 0; k <= n; ++k) {
+      const float a = TAU * static_cast<float>(k % n) / static_cast<float>(n);
+      const float r = ring.r * (o.radiusScale ? o.radiusScale(a) : 1.0f);
+      v.push_back({ring.x, r * std::cos(a), r * std::sin(a)});
+      uv.push_back({o.uTiles * static_cast<float>(k) / static_cast<float>(n), ring.v});
+    }
+  const auto stride = static_cast<std::uint32_t>(n + 1);
+  for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
+    if (breakAfter[i]) continue;
+    for (int k = 0; k < n; ++k) {
+      const auto a = static_cast<std::uint32_t>(i) * stride + static_cast<std::uint32_t>(k);
+      const std::uint32_t b = a + 1, c = a + stride, d = a + stride + 1;
+      // Profile along +x with the angle running from +y to +z: this order faces outward.
+      t.insert(t.end(), {a, b, c, b, d, c});
+    }
+  }
+  auto mesh = std::make_shared<Mesh>();
+  mesh->SetVertices(std::move(v));
+  mesh->SetUV(std::move(uv));
+  mesh->SetTriangles(std::move(t));
+  mesh->RecalculateNormals();
+  // The first and last column share their place; give them one normal so no seam shows.
+  std::vector<Vector3> normals = mesh->Normals();
+  for (std::size_t i = 0; i < rings.size(); ++i) {
+    if (std::fabs(rings[i].r) < 1e-6f) {
+      // A point on the axis touches only slivers of triangles: its normal is the axis itself,
+      // pointing out of the end the profile starts or finishes at.
+      const bool starts = i == 0 || breakAfter[i - 1];
+      for (int k = 0; k <= n; ++k) normals[i * stride + static_cast<std::size_t>(k)] = {starts ? -1.0f : 1.0f, 0, 0};
+      continue;
+    }
+    Vector3& first = normals[i * stride];
+    Vector3& last = normals[i * stride + static_cast<std::size_t>(n)];
+    const Vector3 sum = first + last;
+    const float len = glm::length(sum);
+    if (len > 1e-6f) first = last = sum / len;
+  }
+  mesh->SetNormals(std::move(normals));
+  mesh->RecalculateTangents();
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
 }  // namespace sw

@@ -3,7 +3,9 @@
 #include "platform/render/image.h"
 #include "platform/render/texture.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace sw {
 
@@ -22,5 +24,32 @@ std::shared_ptr<Mesh> TorusMesh(float ringRadius, float tubeRadius, int segments
 std::shared_ptr<Mesh> SphereMesh(float radius, int segments, int rings);
 /// A bilinear texture of the image.
 std::shared_ptr<Texture2D> SmoothTexture(Image image, WrapMode wrap = WrapMode::Clamp);
+/// A repeating trilinear texture: for fine surface detail seen at many sizes (thread, grain).
+std::shared_ptr<Texture2D> DetailTexture(Image image);
+
+/// One point of a turned profile: `x` along the axis, `r` the radius. A hard point keeps a crisp
+/// edge there (the surfaces on either side do not share normals).
+struct LathePoint {
+  float x = 0;
+  float r = 0;
+  bool hard = false;
+};
+
+struct LatheOptions {
+  LatheOptions(int segments_ = 64, float uTiles_ = 1.0f, float vPerUnit_ = 1.0f)
+      : segments(segments_), uTiles(uTiles_), vPerUnit(vPerUnit_) {}
+  int segments = 64;
+  /// Texture repeats around the axis.
+  float uTiles = 1.0f;
+  /// Texture v per world unit of profile length.
+  float vPerUnit = 1.0f;
+  /// Radius factor by angle (radians), for flanges that are not round; none keeps them round.
+  std::function<float(float angle)> radiusScale;
+};
+
+/// A solid of revolution around the local X axis: the profile is swept once around it. Trace the
+/// profile from the left (smaller x) so the surface faces outward; start and end on the axis
+/// (r = 0) for a closed solid. Normals are smooth except at hard points, and seamless round the axis.
+std::shared_ptr<Mesh> LatheMesh(const std::vector<LathePoint>& profile, const LatheOptions& options = LatheOptions());
 
 }  // namespace sw

@@ -6,26 +6,20 @@
 #include "platform/components/renderers.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/render/mesh.h"
-#include "support/engine_fixture.h"
-#include "support/tuning_fixture.h"
+#include "support/store_fixture.h"
 
 using namespace sw;
 
-class ShippedCoil : public test::EngineTest {
+class ShippedCoil : public test::StoreTest {
  protected:
   Coil* coil = nullptr;
   GameObject* holder = nullptr;
   void SetUp() override {
-    EngineTest::SetUp();
-    test::LoadShippedTuning();
-    Coil::SelectedSpoolProvider = [] { return CoilContent::DefaultSpoolBody(); };
+    StoreTest::SetUp();
+    MakeStore();
     holder = GameObject::Create("CoilHolder");
     coil = CoilContent::BuildCoil(holder->transform(), LayerMask::NameToLayer("Coil"));
     coil->Initialize();
-  }
-  void TearDown() override {
-    Coil::SelectedSpoolProvider = nullptr;
-    EngineTest::TearDown();
   }
 };
 
@@ -56,7 +50,8 @@ TEST_F(ShippedCoil, BareRingsHideInTheEmptyCoreAndWoundThreadShowsAboveIt) {
   Transform* core = coil->GetSpoolObject()->transform()->Find("Core");
   ASSERT_NE(core, nullptr);
   auto* renderer = core->GetComponent<MeshRenderer>();
-  const float coreRadius = renderer->filter()->sharedMesh->GetBounds().extents.x;
+  // Across the coil's axis: the mesh's Y is radial whichever way the body lays its core along X.
+  const float coreRadius = renderer->filter()->sharedMesh->GetBounds().extents.y;
   auto rings = coil->AllElements();
   for (DeformElement* ring : rings) EXPECT_LT(ring->Height(), coreRadius);
   // The core is not dressed as thread: it has a look of its own.

@@ -2,7 +2,7 @@
 #include "coil_fixture.h"
 #include "platform/anim/animator.h"
 #include "platform/render/mesh.h"
-#include "support/tuning_fixture.h"
+#include "support/store_fixture.h"
 
 #include <algorithm>
 
@@ -156,14 +156,13 @@ TEST_F(DeformElementTest, ColliderKeepsItsShapeUntilRefreshed) {
 
 namespace {
 
-class CoilAssembly : public test::CoilTest {
+class CoilAssembly : public test::StoreTest {
  protected:
   Coil* coil = nullptr;
   std::vector<DeformElement*> rings;
   void SetUp() override {
-    CoilTest::SetUp();
-    test::LoadShippedTuning();
-    Coil::SelectedSpoolProvider = [] { return CoilContent::DefaultSpoolBody(); };
+    StoreTest::SetUp();
+    MakeStore();
     GameObject* holder = GameObject::Create("Holder");
     GameObject* go = GameObject::Create("Coil", holder->transform());
     coil = go->AddComponent<Coil>();
@@ -173,11 +172,7 @@ class CoilAssembly : public test::CoilTest {
     coil->_spoolRoot = spoolRoot->transform()->SelfRef(spoolRoot->transform());
     auto* anim = go->AddComponent<Animator>();
     coil->_animator = anim->SelfRef(anim);
-    rings = MakeRings(10, 0.05f, 0.2f, root->transform());
-  }
-  void TearDown() override {
-    Coil::SelectedSpoolProvider = nullptr;
-    CoilTest::TearDown();
+    rings = test::MakeTestRings(10, 0.05f, 0.2f, root->transform());
   }
 };
 

@@ -1,48 +1,97 @@
 #include "content/art/model_icon.h"
 
+#include "platform/components/camera.h"
 #include "platform/components/renderers.h"
 #include "platform/render/graphics_device.h"
-#include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_texture.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
 #include <vector>
 
 namespace sw {
 
 namespace {
 
-/// Share of the square the model's larger side takes: the rest is margin for outlines and shadows.
-constexpr float FILL = 0.86f;
-constexpr float FIELD_OF_VIEW = 22.0f;
+// Drawn at twice the size and averaged down: smooth edges without a multisampled target.
 constexpr int SUPERSAMPLE = 2;
+constexpr float FIELD_OF_VIEW = 22.0f;
+// Far from anything a scene builds.
+constexpr Vector3 STAGE_POSITION{0, -500, 0};
 
-struct Draw {
-  const Mesh* mesh;
-  const Material* material;
-  const MaterialPropertyBlock* block;
-  Matrix4x4 model;
-};
+/// The corners of everything the model draws, in world space.
+std::vector<Vector3> Corners(const std::vector<Renderer*>& renderers) {
+  std::vector<Vector3> corners;
+  for (Renderer* r : renderers) {
+    if (!r->sharedMaterial) continue;
+    if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+      MeshFilter* mf = mr->filter();
+      if (!mf || !mf->sharedMesh) continue;
+      const Bounds& b = mf->sharedMesh->GetBounds();
+      const Matrix4x4 m = mr->transform()->localToWorldMatrix();
+      for (int i = 0; i < 8; ++i) {
+        const Vector3 s((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
+        corners.push_back(Vector3(m * Vector4(b.center + b.extents * s, 1.0f)));
+      }
+    } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
+      corners.insert(corners.end(), lr->positions.begin(), lr->positions.end());
+    }
+  }
+  return corners;
+}
 
-/// Box filter of factor × factor pixels, weighting colour by alpha so dark edges from the
-/// transparent background do not bleed in.
-Image Downsample(const Image& big, int factor) {
-  Image out(big.width / factor, big.height / factor);
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x) {
-      Vector4 sum(0);
-      float alpha = 0;
-      for (int j = 0; j < factor; ++j)
-        for (int i = 0; i < factor; ++i) {
-          Color c = big.GetPixel(x * factor + i, y * factor + j);
-          sum += Vector4(c.r * c.a, c.g * c.a, c.b * c.a, 0);
-          alpha += c.a;
+/// Puts the camera (looking along -Z) where every corner fits inside the picture less its margin,
+/// centred on what it sees; returns its distance from the model's centre.
+float Frame(Transform& camera, const std::vector<Vector3>& corners, float margin) {
+  Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (const Vector3& p : corners) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  Vector3 centre = (lo + hi) * 0.5f;
+  const float tanHalf = std::tan(0.5f * FIELD_OF_VIEW * Mathf::Deg2Rad) * std::max(0.1f, 1.0f - 2.0f * margin);
+  float distance = 1.0f;
+  // Twice: the second pass centres what the first one framed, seen in perspective.
+  for (int pass = 0; pass < 2; ++pass) {
+    distance = 1e-3f;
+    for (const Vector3& p : corners) {
+      const Vector3 q = p - centre;
+      distance = std::max(distance, std::max(std::fabs(q.x), std::fabs(q.y)) / tanHalf + q.z);
+    }
+    Vector2 smin(std::numeric_limits<float>::max()), smax(-std::numeric_limits<float>::max());
+    for (const Vector3& p : corners) {
+      const Vector3 q = p - centre;
+      const float depth = std::max(1e-4f, distance - q.z);
+      const Vector2 s(q.x / depth, q.y / depth);
+      smin = glm::min(smin, s);
+      smax = glm::max(smax, s);
+    }
+    centre += Vector3((smin + smax) * 0.5f * distance, 0.0f);
+  }
+  camera.SetPosition(centre + Vector3(0, 0, distance));
+  return distance + glm::length(hi - lo);
+}
+
+/// Averages each block of SUPERSAMPLE² pixels, weighting colour by coverage so edges keep their
+/// colour instead of darkening towards the clear background.
+Image Downsample(const Image& big, int size) {
+  Image out(size, size);
+  const int k = SUPERSAMPLE;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float r = 0, g = 0, b = 0, a = 0;
+      for (int j = 0; j < k; ++j)
+        for (int i = 0; i < k; ++i) {
+          const Color c = big.GetPixel(x * k + i, y * k + j);
+          r += c.r * c.a;
+          g += c.g * c.a;
+          b += c.b * c.a;
+          a += c.a;
         }
-      const float n = static_cast<float>(factor * factor);
-      out.SetPixel(x, y, alpha > 0 ? Color(sum.x / alpha, sum.y / alpha, sum.z / alpha, alpha / n) : Color::Clear());
+      if (a > 0) out.SetPixel(x, y, Color(r / a, g / a, b / a, a / static_cast<float>(k * k)));
     }
   return out;
 }
@@ -58,60 +107,45 @@ LightInfo ModelIconLight() {
   return light;
 }
 
-Image RenderModelIcon(const Prefab& prefab, int size) {
+Image RenderModelIcon(const Prefab& prefab, int size, const ModelIconView& view) {
   if (size <= 0) return {};
   GraphicsDevice* device = SceneRenderer::Device();
   if (!device || device->Backend() == GraphicsBackend::Null || !prefab) return Image(size, size);
 
-  std::vector<Draw> draws;
-  Vector3 lo(INFINITY), hi(-INFINITY);
-  GameObject* model = nullptr;
+  GameObject* stage = nullptr;
+  Camera* camera = nullptr;
+  std::vector<Renderer*> renderers;
   {
     // Asleep: an icon is a picture, not a live object that cameras, physics or listeners meet.
     BuildScope asleep;
-    model = Instantiate(prefab);
-    model->SetActive(false);
-    for (MeshRenderer* r : model->GetComponentsInChildren<MeshRenderer>(true)) {
-      MeshFilter* f = r->GetComponent<MeshFilter>();
-      if (!f || !f->sharedMesh || !r->sharedMaterial) continue;
-      const Matrix4x4 m = r->transform()->localToWorldMatrix();
-      draws.push_back({f->sharedMesh.get(), r->sharedMaterial.get(), r->PropertyBlock(), m});
-      const Bounds& b = f->sharedMesh->GetBounds();
-      for (int corner = 0; corner < 8; ++corner) {
-        Vector3 p = b.center + b.extents * Vector3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
-        Vector3 w = Vector3(m * Vector4(p, 1));
-        lo = glm::min(lo, w);
-        hi = glm::max(hi, w);
-      }
-    }
+    stage = GameObject::Create("IconStage");
+    stage->SetActive(false);
+    stage->transform()->SetPosition(STAGE_POSITION);
+    GameObject* model = Instantiate(prefab, stage->transform());
+    model->transform()->SetLocalPosition({0, 0, 0});
+    model->transform()->SetLocalEulerAngles(view.eulerAngles);
+    renderers = model->GetComponentsInChildren<Renderer>(true);
+    camera = GameObject::Create("IconCamera", stage->transform())->AddComponent<Camera>();
   }
 
-  Image icon(size, size);
-  if (!draws.empty()) {
-    const Vector3 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
-    const float halfView = std::max({half.x, half.y, 1e-3f}) / FILL;
-    const float tanHalf = std::tan(0.5f * FIELD_OF_VIEW * Mathf::Deg2Rad);
-    const float distance = halfView / tanHalf + half.z;
-    const Vector3 eye = centre + Vector3(0, 0, distance);
-    const Matrix4x4 view = glm::lookAt(eye, centre, Vector3(0, 1, 0));
-    const float nearPlane = std::max(1e-3f, distance - 4 * half.z - 1.0f);
-    const Matrix4x4 proj =
-        glm::perspective(FIELD_OF_VIEW * Mathf::Deg2Rad, 1.0f, nearPlane, distance + 4 * half.z + 1.0f);
-    // Opaque parts first, then see-through ones over them.
-    std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
-      return a.material->RenderQueue() < b.material->RenderQueue();
-    });
-
-    RenderTexture target(size * SUPERSAMPLE, size * SUPERSAMPLE, 24);
-    device->BeginPass(&target);
-    device->Clear(true, true, Color::Clear());
-    const LightInfo light = ModelIconLight();
-    for (const Draw& d : draws) device->DrawMesh(*d.mesh, *d.material, d.block, d.model, view, proj, light);
-    icon = Downsample(device->ReadPixels(0, 0, target.Width(), target.Height()), SUPERSAMPLE);
-    device->BeginPass(nullptr);
+  Image picture(size, size);
+  const std::vector<Vector3> corners = Corners(renderers);
+  if (!corners.empty()) {
+    const int big = size * SUPERSAMPLE;
+    camera->targetTexture = std::make_shared<RenderTexture>(big, big);
+    camera->fieldOfView = FIELD_OF_VIEW;
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::Clear();
+    const float reach = Frame(*camera->transform(), corners, view.margin);
+    camera->nearClipPlane = std::max(1e-3f, reach * 0.01f);
+    camera->farClipPlane = reach * 2.0f + 1.0f;
+    RenderTexture* previous = device->CurrentTarget();
+    SceneRenderer::RenderCamera(*device, *camera, view.light, renderers);
+    picture = Downsample(device->ReadPixels(0, 0, big, big), size);
+    device->BeginPass(previous);
   }
-  Destroy(model);
-  return icon;
+  Destroy(stage);
+  return picture;
 }
 
 }  // namespace sw

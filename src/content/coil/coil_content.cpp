@@ -5,7 +5,6 @@
 #include "coil/coil.h"
 #include "coil/coil_rotation.h"
 #include "coil/deform_element.h"
-#include "coil/spool_object.h"
 #include "coil/thread_raycaster.h"
 #include "platform/anim/animator.h"
 #include "platform/components/collider.h"
@@ -56,8 +55,7 @@ Image ThreadLineImage(int length, int across) {
     const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(across);
     const float n = 2.0f * v - 1.0f;
     const float round = std::sqrt(std::max(0.0f, 1.0f - n * n));
-    const float edge = std::clamp((1.0f - std::fabs(n)) / 0.4f, 0.0f, 1.0f);
-    const float alpha = edge * edge * (3.0f - 2.0f * edge);
+    const float alpha = CoilContent::ThreadEdgeAlpha(v);
     for (int x = 0; x < length; ++x) {
       const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(length);
       const float twist = std::pow(0.5f + 0.5f * std::cos((u + 0.8f * v) * TAU), 0.6f);
@@ -92,11 +90,6 @@ Image WoodImage(int around, int along) {
   return image;
 }
 
-std::shared_ptr<Material> Plain(const Color& c) {
-  auto m = std::make_shared<Material>("Standard");
-  m->SetColor("_Color", c);
-  return m;
-}
 
 }  // namespace
 
@@ -135,48 +128,20 @@ std::shared_ptr<Material> ThreadLineMaterial() {
   return material;
 }
 
-Prefab DefaultSpoolBody() {
-  return Prefab{"DefaultSpool", [](GameObject& root) {
-                  const CoilLayout& L = Layout();
-                  auto* spool = root.AddComponent<SpoolObject>();
-                  static std::shared_ptr<Mesh> flangeMesh = CylinderMesh(0.62f, 0.07f, 64, 1, 1);
-                  // The core stands just above the bare rings, which hide in it: what shows above it is wound thread.
-                  static std::shared_ptr<Mesh> coreMesh = CylinderMesh(L.coreRadius + L.coreCover, L.span(), 48, 1, 1);
-                  static auto flangeMat = Plain(Color::Hex(0xF7A6A0));
-                  static auto rimMat = Plain(Color::Hex(0xE8857E));
-                  static auto coreMat = [] {
-                    auto m = Plain(Color::White());
-                    m->SetTexture("_MainTex", SmoothTexture(WoodImage(256, 64), WrapMode::Repeat));
-                    return m;
-                  }();
-                  static std::shared_ptr<Mesh> rimMesh = CylinderMesh(0.64f, 0.05f, 64, 1, 1);
-                  const float halfSpan = 0.5f * L.span();
-                  auto addPart = [&](const char* name, const std::shared_ptr<Mesh>& mesh,
-                                     const std::shared_ptr<Material>& mat, float x) {
-                    GameObject* go = GameObject::Create(name, root.transform());
-                    go->transform()->SetLocalPosition({x, 0, 0});
-                    go->transform()->SetLocalEulerAngles({0, 90, 0});
-                    go->AddComponent<MeshFilter>()->sharedMesh = mesh;
-                    go->AddComponent<MeshRenderer>()->sharedMaterial = mat;
-                    return go;
-                  };
-                  addPart("Core", coreMesh, coreMat, 0);
-                  GameObject* left = addPart("FlangeLeft", flangeMesh, flangeMat, -halfSpan - 0.035f);
-                  GameObject* right = addPart("FlangeRight", flangeMesh, flangeMat, halfSpan + 0.035f);
-                  addPart("RimLeft", rimMesh, rimMat, -halfSpan - 0.075f);
-                  addPart("RimRight", rimMesh, rimMat, halfSpan + 0.075f);
-                  GameObject* min = GameObject::Create("Min", root.transform());
-                  min->transform()->SetLocalPosition({-halfSpan - 0.1f, 0, 0});
-                  GameObject* max = GameObject::Create("Max", root.transform());
-                  max->transform()->SetLocalPosition({halfSpan + 0.1f, 0, 0});
-                  GameObject* rack = GameObject::Create("Rack", root.transform());
-                  rack->transform()->SetLocalPosition({0, -0.7f, 0});
-                  spool->_minTransform = min->transform()->SelfRef(min->transform());
-                  spool->_maxTransform = max->transform()->SelfRef(max->transform());
-                  spool->_rackTransform = rack->transform()->SelfRef(rack->transform());
-                  (void)left;
-                  (void)right;
-                }};
+std::shared_ptr<Material> BareCoreMaterial() {
+  static std::shared_ptr<Material> material = [] {
+    auto m = std::make_shared<Material>("Standard");
+    m->name = "Bare core (wood)";
+    m->SetTexture("_MainTex", SmoothTexture(WoodImage(256, 64), WrapMode::Repeat));
+    return m;
+  }();
+  return material;
+}
+
+float ThreadEdgeAlpha(float v) {
+  const float n = 2.0f * v - 1.0f;
+  const float edge = std::clamp((1.0f - std::fabs(n)) / 0.4f, 0.0f, 1.0f);
+  return edge * edge * (3.0f - 2.0f * edge);
 }
 
 Coil* BuildCoil(Transform* parent, int layer, const CoilLayout& L) {

@@ -1,6 +1,7 @@
 #pragma once
-// The coil as authored content: the ring mesh, the spool body, the thread's look, and the tuning
-// of the winding (values from assets/data/coil.json).
+// The coil as authored content: the ring mesh, the rings' template look, the bare core's wood, and
+// the tuning of the winding (values from assets/data/coil.json). Spool bodies and thread skins are
+// in content/skins.
 #include "content/coil/coil_tuning.h"
 #include "platform/core/object.h"
 
@@ -25,8 +26,11 @@ std::shared_ptr<Mesh> RingMesh(float radius, float length, int segments);
 std::shared_ptr<Material> RingMaterial();
 /// The visible thread between the source and the coil.
 std::shared_ptr<Material> ThreadLineMaterial();
-/// The body the thread is wound on: two flanges and a core, with end markers.
-Prefab DefaultSpoolBody();
+/// Pale wood with its grain along the core: a bare core that reads as wood, unlike any thread.
+std::shared_ptr<Material> BareCoreMaterial();
+/// How opaque the thread line is across its width (v in [0, 1]): solid in the middle, fading at
+/// the edges, so a slanted thread stays smooth instead of stepping from pixel row to pixel row.
+float ThreadEdgeAlpha(float v);
 
 /// Builds the coil (rings, spool root, animator) under parent; returns the Coil component.
 Coil* BuildCoil(Transform* parent, int layer, const CoilLayout& layout = Layout());

@@ -109,8 +109,6 @@ void BuildGroundShadow() {
 }  // namespace
 
 void BuildGameScene() {
-  Coil::SelectedSpoolProvider = [] { return CoilContent::DefaultSpoolBody(); };
-
   const CameraTuning& view = Tuning::Get<CameraTuning>();
   GameObject* camObj = GameObject::Create("GameCamera");
   camObj->transform()->SetPosition(view.position);

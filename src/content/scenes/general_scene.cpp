@@ -1,8 +1,10 @@
 // "General": lives for the whole run. The application flow, the level catalogue, the decoration
-// catalogue, and the UI with every screen and the transition cover.
+// catalogue, the store with the thread materials, and the UI with every screen and the transition
+// cover.
 #include "content/decorations/decoration_catalogue.h"
 #include "content/levels/level_templates.h"
 #include "content/scenes/scenes.h"
+#include "content/skins/store_builder.h"
 #include "content/ui/screens.h"
 #include "core/application_manager.h"
 #include "core/levels_manager.h"
@@ -18,6 +20,7 @@ void BuildGeneralScene() {
   auto* levels = GameObject::Create("LevelsManager")->AddComponent<LevelsManager>();
   levels->_levels = LevelTemplates();
   DecorationContent::BuildDecorationCatalogue();
+  BuildStore();
 
   GameObject* canvasObj = GameObject::CreateWith<RectTransform>("Canvas");
   canvasObj->AddComponent<Canvas>();

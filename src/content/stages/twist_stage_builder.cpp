@@ -3,6 +3,7 @@
 #include "coil/coil.h"
 #include "coil/gameplay_stage_twist.h"
 #include "coil/thread_controller.h"
+#include "coil/thread_material_controller.h"
 #include "coil/thread_movement.h"
 #include "coil/thread_object.h"
 #include "coil/thread_raycaster.h"
@@ -35,6 +36,9 @@ TwistStageParts BuildTwistStage(Coil& coil, Camera& camera) {
   auto* raycaster = guide->AddComponent<ThreadRaycaster>();
   raycaster->_coil = coil.SelfRef(&coil);
   CoilContent::TuneRaycaster(*raycaster);
+  // After the raycaster and before the movement: the rings are dressed before the thread is laid.
+  auto* materials = guide->AddComponent<ThreadMaterialController>();
+  materials->_thread = thread->SelfRef(thread);
   auto* movement = guide->AddComponent<ThreadMovement>();
   // The guide's X at either end is the end ring's, set when the stage starts.
   movement->_leftPosition = {-halfSpan, g.height, g.depth};

@@ -1,6 +1,6 @@
 #pragma once
 // The twist stage's pieces of the game scene: the thread source, the thread guide with its
-// raycaster and movement, and the stage object under the gameplay controller.
+// raycaster, thread materials and movement, and the stage object under the gameplay controller.
 namespace sw {
 
 class Camera;
