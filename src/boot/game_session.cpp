@@ -149,6 +149,7 @@ GameSession::GameSession(const SessionOptions& options) {
   UI::SetDefaultFont(GameFont(paths_->ResourcesDir()));
   engine_ = std::make_unique<Engine>();
   Physics::Install(PhysicsWorld::CreateBullet());
+  SceneRenderer::SetDevice(&display_->Device());
   Screen::SetSize(display_->Width(), display_->Height());
   engine_->hooks().input = [] { EventSystem::ProcessQueued(); };
   engine_->hooks().render = [this] { Render(); };

@@ -2,6 +2,7 @@
 
 #include "boot/game_session.h"
 #include "boot/report_brush.h"
+#include "boot/store_steps.h"
 #include "core/game_controller.h"
 #include "gui/gui_manager.h"
 #include "platform/core/log.h"
@@ -25,13 +26,15 @@ namespace {
 // Pointer positions beyond this are mistakes, and far below where a float would lose whole pixels.
 constexpr double MAX_COORDINATE = 1e6;
 
-enum class StepKind { Frames, Wait, Down, Move, Up, Click, Report, Screenshot, Key, Resize, PaintColor };
+enum class StepKind { Frames, Wait, Down, Move, Up, Click, Report, Screenshot, Key, Resize, PaintColor, Store };
 
 struct ParsedStep {
   StepKind kind = StepKind::Frames;
   std::int64_t frames = 0;
   Vector2 point{0};
   std::string text;
+  /// For a store step: which one ("buy", "select", "claim").
+  std::string verb;
   int width = 0;
   int height = 0;
   nlohmann::json paint;
@@ -100,6 +103,11 @@ std::optional<ParsedStep> ParseStep(const nlohmann::json& step, float dt, std::s
     s.text = value.get<std::string>();
     if (std::string why = ScriptRunner::CheckOutputPath(s.text, key == "report"); !why.empty())
       return error = key + " " + s.text + ": " + why, std::nullopt;
+  } else if (IsStoreStep(key)) {
+    s.kind = StepKind::Store;
+    if (!value.is_string()) return error = key + " wants an item id", std::nullopt;
+    s.verb = key;
+    s.text = value.get<std::string>();
   } else if (key == "key") {
     s.kind = StepKind::Key;
     if (!value.is_string() || value.get<std::string>() != "back")
@@ -240,6 +248,10 @@ bool ScriptRunner::Step(std::size_t index, const nlohmann::json& json, std::stri
       break;
     case StepKind::Key:
       EventSystem::HandleInputEvent(InputEvent::Of(InputEventType::Back));
+      running = Frames(1);
+      break;
+    case StepKind::Store:
+      if (!RunStoreStep(step->verb, step->text, error)) return false;
       running = Frames(1);
       break;
     case StepKind::Resize:

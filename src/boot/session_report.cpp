@@ -3,6 +3,7 @@
 #include "boot/pref_table.h"
 #include "boot/report_brush.h"
 #include "boot/report_decorations.h"
+#include "boot/report_store.h"
 #include "coil/coil.h"
 #include "coil/coil_rotation.h"
 #include "coil/deform_element.h"
@@ -120,6 +121,7 @@ json BuildSessionReport() {
   r["thread"] = ThreadReport();
   r["catalogue"] = CatalogueReport();
   r["brush"] = BrushReport();
+  r["store"] = StoreReport();
   return r;
 }
 
