@@ -4,6 +4,7 @@
 #include "core/game_controller.h"
 #include "core/level.h"
 #include "gui/gui_manager.h"
+#include "platform/storage/temp_dir.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_query.h"
 #include "support/game_statics.h"
@@ -21,11 +22,16 @@ class GameTest : public ::testing::Test {
   // Declared first, so it puts the statics back after the session has gone.
   ScopedGameStatics statics;
   std::unique_ptr<GameSession> session;
+  /// Save files (and, with persistentPrefs, the preference store) of this test only; a second
+  /// Boot after EndRun plays the next run of the same install.
+  TempDir dataDir;
+  bool persistentPrefs = false;
 
   void Boot(std::vector<std::pair<std::string, std::string>> prefs = {}, int width = 1080, int height = 1920) {
     SessionOptions o;
     o.display = DisplayMode::Null;
-    o.memoryPreferences = true;
+    o.memoryPreferences = !persistentPrefs;
+    o.dataDir = dataDir.Path();
     o.width = width;
     o.height = height;
     o.prefs = std::move(prefs);
@@ -36,6 +42,8 @@ class GameTest : public ::testing::Test {
     Frames(2);
   }
   void TearDown() override { session.reset(); }
+  /// The player quits: the session ends, what it saved stays for the next Boot.
+  void EndRun() { session.reset(); }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) session->Frame(DT);

@@ -84,6 +84,37 @@ TEST_F(HeadlessRender, CubeLandsWhereItsProjectionSays) {
   EXPECT_TRUE(PixelIs(img, WIDTH - 3, 3, CLEAR, 1));
 }
 
+TEST_F(HeadlessRender, TrilinearPicturesFadeToTheirAverageWhenShrunkAndFollowNewPixels) {
+  // A one-texel checkerboard seen many texels to a pixel: its smaller copies are grey.
+  Image checker(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) checker.SetPixel(x, y, (x + y) % 2 ? Color::White() : Color::Black());
+  auto texture = std::make_shared<Texture2D>(checker);
+  texture->SetFilterMode(FilterMode::Trilinear);
+  Material material("Unlit");
+  material.SetTexture("_MainTex", texture);
+  auto quad = test::MakeQuadMesh(0.35f);  // about a tenth of the view across
+  const glm::ivec2 p = camera_.Pixel({0, 0, 0});
+  auto draw = [&] {
+    Device().Clear(true, true, CLEAR);
+    Device().DrawMesh(*quad, material, nullptr, Matrix4x4(1.0f), camera_.view, camera_.proj, light_);
+    return ReadAll();
+  };
+  auto centre = [&] { return draw().GetPixel(p.x, p.y); };
+  // Every pixel, not one: a single sample of the full-size picture may land grey by chance.
+  const Image shrunk = draw();
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx)
+      EXPECT_NEAR(shrunk.GetPixel(p.x + dx, p.y + dy).r, 0.5f, 0.12f) << dx << ", " << dy;
+  // New pixels make new smaller copies.
+  texture->SetPixels(Image(64, 64, Color(1, 0, 0)));
+  texture->Apply();
+  EXPECT_TRUE(PixelIs(ReadAll(), 0, 0, CLEAR));
+  const Color red = centre();
+  EXPECT_GT(red.r, 0.95f);
+  EXPECT_LT(red.g, 0.05f);
+}
+
 TEST_F(HeadlessRender, NearerSurfaceWinsWhicheverIsDrawnFirst) {
   auto quad = test::MakeQuadMesh(1.0f);
   Material nearMaterial("Unlit"), farMaterial("Unlit");
@@ -141,6 +172,51 @@ INSTANTIATE_TEST_SUITE_P(Render, HeadlessStandardLight,
                                            LightCase{"HalfIntensity", {0, 0, -3}, 0.5f, 0.5f * 0.7f},
                                            LightCase{"FromBehind", {0, 0, 1}, 1.0f, 0.5f * 0.2f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct FinishCase {
+  const char* name;
+  float specular, glossiness, metallic;
+  Vector3 direction;
+  // For red albedo 0.5: the red channel, and the range of green (blue is the same), which only a
+  // white highlight adds.
+  float red, greenMin, greenMax;
+};
+
+void PrintTo(const FinishCase& c, std::ostream* os) { *os << c.name; }
+
+class HeadlessSurfaceFinish : public HeadlessRender, public ::testing::WithParamInterface<FinishCase> {};
+
+}  // namespace
+
+TEST_P(HeadlessSurfaceFinish, HighlightsArePaleOnPaintAndTintedOnMetal) {
+  const FinishCase& c = GetParam();
+  auto quad = test::MakeQuadMesh(2.0f);
+  Material material("Standard");
+  material.SetColor("_Color", Color(0.5f, 0, 0));
+  material.SetFloat("_Specular", c.specular);
+  material.SetFloat("_Glossiness", c.glossiness);
+  material.SetFloat("_Metallic", c.metallic);
+  LightInfo light{c.direction, Color::White(), 1.0f, Color(0.2f, 0.2f, 0.2f)};
+  Device().DrawMesh(*quad, material, nullptr, Matrix4x4(1.0f), camera_.view, camera_.proj, light);
+  const glm::ivec2 p = camera_.Pixel({0, 0, 0});
+  const Color got = ReadAll().GetPixel(p.x, p.y);
+  EXPECT_NEAR(got.r, c.red, 0.02f);
+  EXPECT_GE(got.g, c.greenMin);
+  EXPECT_LE(got.g, c.greenMax);
+  EXPECT_NEAR(got.b, got.g, 0.01f);
+}
+
+// The camera looks straight at the quad, so a head-on light puts the highlight in its middle.
+INSTANTIATE_TEST_SUITE_P(
+    Render, HeadlessSurfaceFinish,
+    ::testing::Values(FinishCase{"PlainAsBefore", 0, 0.5f, 0, {0, 0, -1}, 0.6f, 0, 0.005f},
+                      FinishCase{"PaintShinesWhite", 0.1f, 0.5f, 0, {0, 0, -1}, 0.908f, 0.25f, 0.36f},
+                      FinishCase{"MetalShinesInItsColour", 0.1f, 0.5f, 1, {0, 0, -1}, 0.69f, 0, 0.005f},
+                      FinishCase{
+                          "NoHighlightOffTheMirrorAngle", 0.5f, 0.9f, 0, {0, -0.8660254f, -0.5f}, 0.35f, 0, 0.005f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
 
