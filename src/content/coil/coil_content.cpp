@@ -21,6 +21,7 @@ namespace sw {
 namespace {
 
 constexpr float TAU = 6.28318530718f;
+constexpr float RING_OVERLAP = 1.04f;
 
 /// Fibres running around the coil (along u), three turns across a ring, with a slight twist.
 std::pair<Image, Image> ThreadTextures(int size, int turns, float brightness) {
@@ -156,7 +157,9 @@ Coil* BuildCoil(Transform* parent, int layer, const CoilLayout& L) {
   coil->_root = root->transform()->SelfRef(root->transform());
   coil->_spoolRoot = spoolRoot->transform()->SelfRef(spoolRoot->transform());
 
-  std::shared_ptr<Mesh> ringMesh = RingMesh(L.coreRadius, L.spacing, L.segments);
+  // A hair longer than the spacing: neighbours overlap instead of meeting edge to edge, where
+  // rounding left pinholes that showed as dark specks on pale thread.
+  std::shared_ptr<Mesh> ringMesh = RingMesh(L.coreRadius, L.spacing * RING_OVERLAP, L.segments);
   for (int i = 0; i < L.ringCount; ++i) {
     GameObject* ring = GameObject::Create("Ring_" + std::to_string(i), root->transform());
     ring->SetLayer(layer);
