@@ -1,12 +1,9 @@
 #pragma once
 // The game's few static values, put back as they were when the test leaves its scope, so that no
 // test hands the next one a changed world (the test binary runs many tests in one process).
-#include "coil/coil.h"
 #include "coil/thread_movement.h"
 #include "core/levels_manager.h"
 #include "platform/components/camera.h"
-
-#include <functional>
 
 namespace sw::test {
 
@@ -17,7 +14,6 @@ class ScopedGameStatics {
     ThreadMovement::_leftControlBorder = leftControlBorder_;
     ThreadMovement::_rightControlBorder = rightControlBorder_;
     LevelsManager::SelectedLevelIndex = selectedLevelIndex_;
-    Coil::SelectedSpoolProvider = selectedSpoolProvider_;
     Light::ambient = ambient_;
   }
   ScopedGameStatics(const ScopedGameStatics&) = delete;
@@ -27,7 +23,6 @@ class ScopedGameStatics {
   float leftControlBorder_ = ThreadMovement::_leftControlBorder;
   float rightControlBorder_ = ThreadMovement::_rightControlBorder;
   int selectedLevelIndex_ = LevelsManager::SelectedLevelIndex;
-  std::function<Prefab()> selectedSpoolProvider_ = Coil::SelectedSpoolProvider;
   Color ambient_ = Light::ambient;
 };
 
