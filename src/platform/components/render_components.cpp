@@ -216,7 +216,6 @@ LightInfo SceneRenderer::SceneLight() {
   return light;
 }
 
-
 namespace {
 
 /// One camera's draws into the current pass: what its mask sees and its view holds, opaque front
