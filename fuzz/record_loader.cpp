@@ -4,6 +4,7 @@
 #include "model/saves/custom_color.h"
 #include "model/saves/position.h"
 #include "model/spool_target_info.h"
+#include "model/store/store_controller.h"
 #include "platform/storage/record_serializer.h"
 
 #include <cstdint>
@@ -49,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LoadAs<
       sw::CustomColor,
       sw::Position,
-      sw::SpoolsTargetsStorage
+      sw::SpoolsTargetsStorage,
+      sw::StoreController::ShopItemsStorage
   >({data, size});
   // clang-format on
   return 0;

@@ -4,8 +4,6 @@
 #include "platform/storage/damaged_file.h"
 #include "platform/storage/memory_preference_store.h"
 
-#include <chrono>
-#include <ctime>
 #include <memory>
 #include <set>
 
@@ -130,6 +128,8 @@ std::optional<std::vector<std::uint8_t>> Saves::LoadBytes(std::string_view name)
   }
 }
 
+bool Saves::CanSave(std::string_view name) { return Ready().heldBack.count(name) == 0; }
+
 std::string Saves::SetAside(std::string_view name, const std::string& why) {
   State& s = Ready();
   const std::filesystem::path path = s.paths->DataDir() / (std::string(name) + std::string(SAVE_EXTENSION));
@@ -153,42 +153,6 @@ std::optional<std::vector<std::uint8_t>> Saves::ReadResource(std::string_view na
 }
 
 std::string Saves::ResourceLabel(std::string_view name) { return "resource \"" + std::string(name) + "\""; }
-
-namespace {
-
-std::string UtcStamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
-}  // namespace
-
-bool Saves::SetAsideDamaged(std::string_view name, std::string_view why, std::string_view instead) {
-  namespace fs = std::filesystem;
-  State& s = Ready();
-  const fs::path file = s.paths->DataDir() / (std::string(name) + std::string(SAVE_EXTENSION));
-  const std::string base = file.string() + std::string(DAMAGED_SUFFIX) + UtcStamp();
-  fs::path aside = base;
-  std::error_code ec;
-  // An earlier damaged copy from the same second is evidence too: never overwrite it.
-  for (int n = 2; fs::exists(aside, ec) && n <= 1000; ++n) aside = base + "-" + std::to_string(n);
-  if (!fs::exists(aside, ec)) {
-    fs::rename(file, aside, ec);
-    if (!ec) {
-      Log::Error("{} is unreadable ({}); moved it to {} and {}", file.string(), why, aside.string(), instead);
-      return true;
-    }
-  }
-  Log::Error(
-      "{} is unreadable ({}) and cannot be moved aside ({}); it is left as it is, nothing is saved over it "
-      "this run, and {}",
-      file.string(), why, ec ? ec.message() : "no free name", instead);
-  return false;
-}
 
 void Saves::DeleteAll() {
   namespace fs = std::filesystem;

@@ -17,16 +17,8 @@
 
 namespace sw {
 
-template <class T>
-struct RecoveredLoad {
-  std::optional<T> record;
-  bool writable = true;
-};
-
 class Saves {
  public:
-  /// Added to a damaged save file's name when it is moved aside, before the time stamp.
-  static constexpr std::string_view DAMAGED_SUFFIX = ".damaged-";
   static constexpr std::string_view SAVE_EXTENSION = ".dat";
 
 #define SW_KEY_CONSTANT(Type, Name, KEY, literal, ...) static constexpr std::string_view KEY = literal;
@@ -74,6 +66,10 @@ class Saves {
     }
   }
 
+  /// False for a save file that Load could not read this run: Save refuses to replace it until
+  /// the next run.
+  static bool CanSave(std::string_view name);
+
   /// The record in the built-in resource name, or none when there is none. Logs nothing; errors
   /// as for Load.
   template <class T>
@@ -86,20 +82,6 @@ class Saves {
       throw InvalidCastError(ResourceLabel(name) + ": " + e.what());
     } catch (const DamagedRecordError& e) {
       throw DamagedRecordError(ResourceLabel(name) + ": " + e.what());
-    }
-  }
-
-  /// Load for a record the game can rebuild. A file that cannot be read (damaged, or holding a
-  /// record of another type) is moved aside, next to itself, to "<name>.dat.damaged-<UTC time>"
-  /// (never over an earlier one), with one error line that ends with `instead` (what the caller
-  /// does now), and no record is returned. `writable` is false only when the file could not be
-  /// moved: the caller must then not save over it during this run.
-  template <class T>
-  static RecoveredLoad<T> LoadOrSetAside(std::string_view name, std::string_view instead) {
-    try {
-      return {Load<T>(name), true};
-    } catch (const RecordError& e) {
-      return {std::nullopt, SetAsideDamaged(name, e.what(), instead)};
     }
   }
 
@@ -120,8 +102,6 @@ class Saves {
   static std::string SetAside(std::string_view name, const std::string& why);
   static std::optional<std::vector<std::uint8_t>> ReadResource(std::string_view name);
   static std::string ResourceLabel(std::string_view name);
-  /// Moves the damaged file aside and logs the one line; false when it stays where it is.
-  static bool SetAsideDamaged(std::string_view name, std::string_view why, std::string_view instead);
 };
 
 }  // namespace sw

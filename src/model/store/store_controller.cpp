@@ -6,6 +6,7 @@
 #include "platform/core/random.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace sw {
 
@@ -120,13 +121,17 @@ std::vector<ShopItemSettings*> StoreController::GetItems() {
 void StoreController::EnsureLoaded() {
   if (_isLoaded) return;
   _isLoaded = true;
-  RecoveredLoad<ShopItemsStorage> loaded = Saves::LoadOrSetAside<ShopItemsStorage>(
-      STORAGE_FILE_NAME, "the store starts from the skins every player owns at first");
-  _isWritable = loaded.writable;
-  if (loaded.record) {
-    _itemsStorage = std::move(*loaded.record);
-    return;
+  try {
+    if (std::optional<ShopItemsStorage> stored = Saves::Load<ShopItemsStorage>(STORAGE_FILE_NAME)) {
+      _itemsStorage = std::move(*stored);
+      return;
+    }
+  } catch (const RecordError&) {
+    // Saves has said why in its one line and moved a damaged file aside; one it could not read
+    // at all stays, and nothing replaces it this run. Either way the player's old record is kept,
+    // and the store goes on from what every player owns at first.
   }
+  _isWritable = Saves::CanSave(STORAGE_FILE_NAME);
   BuildInitialStorage();
   Write();
 }

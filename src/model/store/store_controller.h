@@ -107,7 +107,7 @@ class StoreController : public SceneSingleton<StoreController>, public IChestIte
 
   ShopItemsStorage _itemsStorage;
   bool _isLoaded = false;
-  /// False when a damaged file could not be moved aside: it is never saved over.
+  /// False when the file could not be read and had to stay where it is: it is never saved over.
   bool _isWritable = true;
   /// While the first-start record is being made: it is written once, whole, at the end.
   bool _isBuilding = false;

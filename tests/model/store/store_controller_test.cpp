@@ -291,3 +291,19 @@ TEST_F(Store, ASecondDamagedRecordNeverReplacesTheFirstOneKeptAside) {
   for (const auto& p : SetAside()) kept.push_back(test::ReadAll(p));
   EXPECT_THAT(kept, UnorderedElementsAre(std::vector<std::uint8_t>{'x', '0'}, std::vector<std::uint8_t>{'x', '1'}));
 }
+
+TEST_F(Store, AFileThatCannotBeReadIsLeftAloneAndNeverSavedOverThisRun) {
+  // Something that is there but is no file to read: kept as it is, whatever it holds.
+  std::filesystem::create_directory(File());
+  test::WriteAll(File() / "keep", std::string("the player's"));
+  test::LogCapture log;
+  StoreController* store = MakeStore(Catalogue());
+  EXPECT_EQ(store->SelectedSpool()->Id(), "B") << "the run goes on from the first-start record";
+  store->BuyItem("C", ShopCategory::Spool);
+  EXPECT_TRUE(store->IsItemBought("C", ShopCategory::Spool));
+  EXPECT_EQ(log.Errors().size(), 1u) << "one line for the file, none for each change that cannot be saved";
+  EXPECT_TRUE(std::filesystem::is_directory(File()));
+  EXPECT_EQ(test::ReadAll(File() / "keep"),
+            std::vector<std::uint8_t>({'t', 'h', 'e', ' ', 'p', 'l', 'a', 'y', 'e', 'r', '\'', 's'}));
+  EXPECT_THAT(SetAside(), IsEmpty());
+}
