@@ -94,15 +94,33 @@ bool GameSession::OpenDisplay(const SessionOptions& options) {
   return true;
 }
 
+namespace {
+
+/// A fresh folder of its own under the system's temporary folder; empty when none can be made.
+std::filesystem::path MakeScratchDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "spoolwright-session-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    Log::Error("No scratch data folder could be made; save files of this run go to the default data folder");
+    return {};
+  }
+  return pattern;
+}
+
+}  // namespace
+
 bool GameSession::OpenStorage(const SessionOptions& options) {
   paths_ = std::make_unique<Paths>();
   paths_->SetResourcesDir(ResourcesDir());
+  if (options.memoryPreferences && options.dataDir.empty()) scratchDataDir_ = MakeScratchDir();
+  const std::filesystem::path dir = !options.dataDir.empty()   ? options.dataDir
+                                    : !scratchDataDir_.empty() ? scratchDataDir_
+                                                               : Paths::DefaultDataDir();
+  // Save files go to the data directory whatever holds the preferences.
+  paths_->SetDataDir(dir);
   if (options.memoryPreferences) {
     store_ = std::make_unique<MemoryPreferenceStore>();
     return true;
   }
-  const std::filesystem::path dir = options.dataDir.empty() ? Paths::DefaultDataDir() : options.dataDir;
-  paths_->SetDataDir(dir);
   std::string why;
   if (!DataDirWritable(dir, why)) {
     if (options.requireWritableData) {
@@ -165,6 +183,10 @@ GameSession::~GameSession() {
   EventSystem::Reset();
   Saves::ResetForTests();
   Services::Reset();
+  if (!scratchDataDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(scratchDataDir_, ec);
+  }
 }
 
 void GameSession::Frame(float dt) {

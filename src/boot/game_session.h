@@ -25,9 +25,11 @@ struct SessionOptions {
   DisplayMode display = DisplayMode::Null;
   int width = 1080;
   int height = 1920;
-  /// Empty: the default data directory.
+  /// Empty: the default data directory (or, with memoryPreferences, a scratch folder of the
+  /// session's own, removed with it).
   std::filesystem::path dataDir;
-  /// Tests keep preferences in memory.
+  /// Tests keep preferences in memory; without a dataDir their save files go to a scratch folder,
+  /// so a test never writes into a player's data.
   bool memoryPreferences = false;
   /// KEY=VALUE pairs written through the real store before the game starts.
   std::vector<std::pair<std::string, std::string>> prefs;
@@ -93,6 +95,8 @@ class GameSession {
   std::vector<std::string> warnings_;
   DisplayMode mode_ = DisplayMode::Null;
   std::unique_ptr<Paths> paths_;
+  /// The scratch data folder of a session in memory, removed when it ends; empty otherwise.
+  std::filesystem::path scratchDataDir_;
   std::unique_ptr<PreferenceStore> store_;
   std::unique_ptr<Display> display_;
   std::unique_ptr<Engine> engine_;

@@ -120,6 +120,37 @@ const std::map<std::string, Check>& Checks() {
          for (const json& ring : r["coil"]["rings"]) painted += std::abs(ring["color"][0].get<float>() - 0.9f) < 1e-4f;
          EXPECT_GT(painted, 0) << "the rings under the brush took the red";
        }},
+      {json::parse(R"([{"claim": "spool_oak"}, {"claim": "thread_twist"}, {"select": "thread_sky"},
+                       {"click": "RestartButton"}, {"frames": 90}, {"report": "store.json"}])")
+           .dump(),
+       [](const json& r, const std::filesystem::path& cwd) {
+         const json written = json::parse(test::ReadText(cwd / "store.json"));
+         EXPECT_EQ(written["store"], r["store"]);
+         const json& store = r["store"];
+         EXPECT_EQ(store["spool"]["selected"], "spool_oak");
+         EXPECT_EQ(store["spool"]["owned"], json::array({"spool_classic", "spool_oak"}));
+         EXPECT_EQ(store["spool"]["buys"], 0) << "prizes are not purchases";
+         EXPECT_EQ(store["spool"]["price"], 300);
+         EXPECT_EQ(store["thread"]["selected"], "thread_sky");
+         EXPECT_EQ(store["thread"]["owned"], json::array({"thread_sky", "thread_twist"}));
+         EXPECT_EQ(store["brush"]["selected"], "brush_classic");
+         EXPECT_EQ(store["soft"], 0);
+         EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
+       }},
+      {"scripts/play --headless --size 540x960 --pref soft_currency_key=300 --script docs/images/skins_script.json",
+       [](const json& r, const std::filesystem::path& cwd) {
+         EXPECT_TRUE(IsPng(cwd / "skins.png"));
+         EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
+         const json& store = r["store"];
+         EXPECT_EQ(store["spool"]["selected"], "spool_oak");
+         EXPECT_EQ(store["spool"]["buys"], 1);
+         EXPECT_EQ(store["spool"]["price"], 450) << "the next spool costs more";
+         EXPECT_EQ(store["soft"], 0) << "the coins paid for it";
+         EXPECT_EQ(store["thread"]["selected"], "thread_candy");
+         int candy = 0;
+         for (const json& ring : r["coil"]["rings"]) candy += ring["materialId"] == "thread_candy";
+         EXPECT_GE(candy, 30) << "the restarted level winds the candy thread across the coil";
+       }},
       {json::parse(R"([{"down": [60, 900]}, {"wait": 3}, {"screenshot": "held.png"}, {"up": [60, 900]},
                        {"report": "-"}])")
            .dump(),
