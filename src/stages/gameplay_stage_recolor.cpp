@@ -3,6 +3,7 @@
 #include "coil/coil.h"
 #include "coil/deform_element.h"
 #include "coil/thread_raycaster.h"
+#include "model/store/store_controller.h"
 #include "platform/core/assert.h"
 #include "platform/core/time.h"
 #include "stages/brush.h"
@@ -38,10 +39,21 @@ void GameplayStageRecolor::OnStateExit() {
 
 void GameplayStageRecolor::OnDestroy() { ClearTargets(); }
 
+namespace {
+
+/// The brush skin the store has selected, or none without a store.
+Prefab SelectedBrushSkin() {
+  StoreController* store = StoreController::Instance();
+  ShopItemBrushSettings* skin = store ? store->SelectedBrush() : nullptr;
+  return skin ? skin->Brush() : Prefab{};
+}
+
+}  // namespace
+
 void GameplayStageRecolor::CreateBrush() {
   if (Brush* old = _brush.Get()) Destroy(old->gameObject());
   _brush = {};
-  Prefab skin = SelectedBrushProvider ? SelectedBrushProvider() : Prefab{};
+  Prefab skin = SelectedBrushProvider ? SelectedBrushProvider() : SelectedBrushSkin();
   const Prefab& tmpl = skin ? skin : _defaultBrushTemplate;
   Transform* parent = _brushParentTransform.Get();
   Brush* brush = Instantiate<Brush>(tmpl, parent);

@@ -20,8 +20,9 @@ class ThreadRaycaster;
 /// whose target is that colour shines until it carries it.
 class GameplayStageRecolor : public GameplayStageBase {
  public:
-  /// The brush template of the player's selected brush skin. Set by the composition root from
-  /// the store; when unset (or it returns an empty template) the stage's own default is used.
+  /// Overrides the store's selected brush skin when set (tests hand in their own template). The
+  /// brush is the override's template, else the store's selected brush skin, else (no store, or
+  /// an empty template) the stage's own default.
   static inline std::function<Prefab()> SelectedBrushProvider;
 
   GameplayStageRecolor() { _targetLevelState = LevelState::Color; }

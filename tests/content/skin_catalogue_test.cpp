@@ -7,8 +7,10 @@
 #include "content/skins/spool_bodies.h"
 #include "content/skins/thread_skins.h"
 #include "platform/components/renderers.h"
+#include "platform/physics/layer_mask.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "stages/brush.h"
 #include "support/engine_fixture.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +117,12 @@ TEST_F(SkinModels, EveryBrushInstancePaintsWithItsOwnTip) {
     Renderer* b = tipOf(Instantiate(brush.prefab));
     ASSERT_TRUE(a && b) << brush.id;
     EXPECT_NE(a->sharedMaterial, b->sharedMaterial) << brush.id;
+    Brush* paint = a->GetComponentInParent<Brush>();
+    ASSERT_NE(paint, nullptr) << brush.id;
+    EXPECT_EQ(paint->_colorMaterial, a->sharedMaterial) << brush.id << " paints with its tip's colour";
+    for (MeshRenderer* r : paint->GetComponentsInChildren<MeshRenderer>(true))
+      EXPECT_EQ(r->gameObject()->layer(), LayerMask::NameToLayer("Ignore Raycast"))
+          << brush.id << ": " << r->gameObject()->name() << " would meet the paint rays";
     // The painting end sits at the origin, the handle above it.
     EXPECT_LT(a->transform()->position().y, 0.2f) << brush.id;
   }

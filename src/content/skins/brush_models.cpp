@@ -4,8 +4,10 @@
 #include "content/skins/skin_parts.h"
 #include "content/skins/surface_maps.h"
 #include "platform/components/renderers.h"
+#include "platform/physics/layer_mask.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "stages/brush.h"
 
 #include <glm/gtx/quaternion.hpp>
 
@@ -46,18 +48,37 @@ std::shared_ptr<Material> TipMaterial(const SurfaceMaps& maps) {
   return SkinParts::Surface(maps, Color::Hex(0xF6F0E6), 0.15f, 0.35f);
 }
 
-/// Each instance paints with its own colour, so it gets its own copy of the tip material.
-GameObject* AddTip(Transform* parent, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& tip,
-                   const Vector3& position = Vector3(0)) {
-  GameObject* go = AddPart(parent, BrushModels::TIP, mesh, std::make_shared<Material>(*tip), position);
+/// Each instance paints with its own colour, so it gets its own copy of the tip material, and the
+/// brush paints with that material's colour.
+GameObject* AddTip(GameObject& root, Transform* parent, const std::shared_ptr<Mesh>& mesh,
+                   const std::shared_ptr<Material>& tip, const Vector3& position = Vector3(0)) {
+  auto paint = std::make_shared<Material>(*tip);
+  GameObject* go = AddPart(parent, BrushModels::TIP, mesh, paint, position);
+  root.GetComponent<Brush>()->_colorMaterial = paint;
   return go;
 }
 
+/// The brush and its model: the painting end at the root's origin, the model leaning right and
+/// towards the camera so the tip and the handle both show while it paints.
+Transform* Model(GameObject& root) {
+  root.AddComponent<Brush>();
+  GameObject* model = GameObject::Create("Model", root.transform());
+  model->transform()->SetLocalEulerAngles({32, 0, -25});
+  return model->transform();
+}
+
 /// The turned parts of a brush lie along the lathe's X axis; this stands them up along +Y.
-Transform* Upright(GameObject& root) {
-  GameObject* body = GameObject::Create("Body", root.transform());
+Transform* Upright(Transform* model) {
+  GameObject* body = GameObject::Create("Body", model);
   body->transform()->SetLocalEulerAngles({0, 0, 90});
   return body->transform();
+}
+
+/// A brush is never a ring: every part stays out of the paint rays.
+void OutOfRays(GameObject& root) {
+  const int layer = LayerMask::NameToLayer("Ignore Raycast");
+  root.SetLayer(layer);
+  for (Transform* t : root.GetComponentsInChildren<Transform>(true)) t->gameObject()->SetLayer(layer);
 }
 
 struct TurnedBrush {
@@ -68,8 +89,8 @@ struct TurnedBrush {
 void BuildTurned(GameObject& root, const TurnedBrush& b, const std::shared_ptr<Mesh>& tip,
                  const std::shared_ptr<Mesh>& ferrule, const std::shared_ptr<Mesh>& handle,
                  const std::shared_ptr<Mesh>& cap, const std::shared_ptr<Material>& tipMaterial) {
-  Transform* body = Upright(root);
-  AddTip(body, tip, tipMaterial);
+  Transform* body = Upright(Model(root));
+  AddTip(root, body, tip, tipMaterial);
   AddPart(body, "Ferrule", ferrule, b.ferruleMaterial);
   AddPart(body, "Handle", handle, b.handleMaterial);
   if (cap) AddPart(body, "Cap", cap, b.capMaterial);
@@ -101,6 +122,7 @@ Prefab Turned(const char* name, TurnedBrush (*design)()) {
                   }
                   BuildTurned(root, parts->d, parts->tip, parts->ferrule, parts->handle, parts->cap,
                               parts->tipMaterial);
+                  OutOfRays(root);
                 }};
 }
 
@@ -170,15 +192,16 @@ Prefab Roller() {
         static auto steel = SkinParts::Metal(Color::Hex(0xC3CBD4), 0.65f);
         static auto gripMaterial = SkinParts::Lacquer(Color::Hex(0xFFC94D), 0.5f, 0.6f);
         const float axleY = 0.135f;
-        AddTip(root.transform(), roller, tipMaterial, {0, axleY, 0});
-        AddPart(root.transform(), "AxleCap", axleCap, steel, {0.26f, axleY, 0});
+        Transform* model = Model(root);
+        AddTip(root, model, roller, tipMaterial, {0, axleY, 0});
+        AddPart(model, "AxleCap", axleCap, steel, {0.26f, axleY, 0});
         const Vector3 a{0.3f, axleY, 0}, b{0.3f, 0.42f, 0}, c{0.02f, 0.58f, 0}, d{0.0f, 0.66f, 0};
-        Wire(root.transform(), wire, steel, {0.26f, axleY, 0}, a);
-        Wire(root.transform(), wire, steel, a, b);
-        Wire(root.transform(), wire, steel, b, c);
-        Wire(root.transform(), wire, steel, c, d);
-        GameObject* handle = AddPart(root.transform(), "Grip", grip, gripMaterial, d, {0, 0, 90});
-        (void)handle;
+        Wire(model, wire, steel, {0.26f, axleY, 0}, a);
+        Wire(model, wire, steel, a, b);
+        Wire(model, wire, steel, b, c);
+        Wire(model, wire, steel, c, d);
+        AddPart(model, "Grip", grip, gripMaterial, d, {0, 0, 90});
+        OutOfRays(root);
       }};
 }
 

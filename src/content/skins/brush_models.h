@@ -1,7 +1,8 @@
 #pragma once
-// The brushes the colour stage paints with. Each template stands with its painting end at the
-// local origin and its handle up along +Y; the child "Tip" is the part that carries the paint,
-// and every instance gets its own tip material (the paint colour is that material's "_Color").
+// The brushes the colour stage paints with. Each template is a Brush with its painting end at the
+// local origin and its model leaning up from there; the part named "Tip" carries the paint, and
+// every instance gets its own tip material (the Brush's colour material: the paint is its
+// "_Color"). Every part is on "Ignore Raycast", out of the paint rays.
 #include "platform/core/object.h"
 
 #include <string>

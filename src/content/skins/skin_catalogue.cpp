@@ -58,7 +58,7 @@ const ModelIconView SPOOL_VIEW{{14, -56, 0}, 0.06f, SkinIconLight()};
 // The thread sample is short: a three-quarter view shows its winding and its loose end.
 const ModelIconView THREAD_VIEW{{14, -30, 0}, 0.07f, SkinIconLight()};
 // Brushes stand along Y: leant over so the tip points to the lower right.
-const ModelIconView BRUSH_VIEW{{10, -30, 38}, 0.08f, SkinIconLight()};
+const ModelIconView BRUSH_VIEW{{-22, -24, 58}, 0.08f, SkinIconLight()};
 
 std::function<std::shared_ptr<Sprite>()> IconOf(Prefab model, ModelIconView view) {
   return [model = std::move(model), view] {
