@@ -16,6 +16,8 @@
 #include "platform/render/texture_2d.h"
 #include "platform/ui/graphic.h"
 
+#include "support/tuning_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -61,6 +63,7 @@ Prefab Cube(const Color& color) {
 class EngineWithDisplay : public ::testing::Test {
  protected:
   void Start(std::unique_ptr<Display> d) {
+    test::LoadShippedTuning();
     display = std::move(d);
     engine = std::make_unique<Engine>();
     if (display) SceneRenderer::SetDevice(&display->Device());
@@ -162,6 +165,7 @@ TEST_F(ModelIcon, EverySkinHasAnIconOfItsOwnModelWithinTheMargin) {
 }
 
 TEST(SkinIconSheet, DISABLED_WriteContactSheet) {
+  test::LoadShippedTuning();
   auto display = Display::CreateHeadless(64, 64);
   ASSERT_TRUE(display) << "needs a headless GL ES 3 context";
   Engine engine;

@@ -12,6 +12,7 @@
 #include "platform/render/mesh.h"
 #include "stages/brush.h"
 #include "support/engine_fixture.h"
+#include "support/tuning_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,13 @@ TEST(SkinCatalogue, EachItemCarriesTheModelMadeForIt) {
   }
 }
 
-class SkinModels : public test::EngineTest {};
+class SkinModels : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    test::LoadShippedTuning();
+  }
+};
 
 TEST_F(SkinModels, SpoolBodiesHideTheBareRingsAndMarkTheirEnds) {
   const float halfSpan = 0.5f * CoilContent::Layout().span();

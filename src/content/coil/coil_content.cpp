@@ -91,7 +91,6 @@ Image WoodImage(int around, int along) {
   return image;
 }
 
-
 }  // namespace
 
 namespace CoilContent {

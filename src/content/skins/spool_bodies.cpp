@@ -113,7 +113,7 @@ Prefab Classic() {
                                          {72});
                     b.flangeMaterial = SkinParts::Lacquer(Color::Hex(0xF58F8A), 0.35f, 0.55f);
                     b.flangeThickness = T;
-                    b.coreMaterial = SkinParts::Lacquer(Color::Hex(0xF1D7B5), 0.1f, 0.3f);
+                    b.coreMaterial = CoilContent::BareCoreMaterial();
                     b.hub = LatheMesh({{0, 0},
                                        {0, 0.17f, true},
                                        {0.03f, 0.165f},

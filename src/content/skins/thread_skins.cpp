@@ -209,11 +209,16 @@ std::vector<ThreadLook> Looks() {
   return looks;
 }
 
+/// One tile of the line, its edges fading out like the template thread's.
 Image LineImage(const std::function<Color(float, float)>& f) {
   Image img(LINE_TILE, LINE_TILE);
   for (int y = 0; y < LINE_TILE; ++y)
-    for (int x = 0; x < LINE_TILE; ++x)
-      img.SetPixel(x, y, f((static_cast<float>(x) + 0.5f) / LINE_TILE, (static_cast<float>(y) + 0.5f) / LINE_TILE));
+    for (int x = 0; x < LINE_TILE; ++x) {
+      const float v = (static_cast<float>(y) + 0.5f) / LINE_TILE;
+      Color c = f((static_cast<float>(x) + 0.5f) / LINE_TILE, v);
+      c.a *= CoilContent::ThreadEdgeAlpha(v);
+      img.SetPixel(x, y, c);
+    }
   return img;
 }
 
@@ -230,6 +235,7 @@ ThreadSkin MakeSkin(const ThreadLook& look) {
   m._coilMaterial->name = std::string(look.id) + " (coil)";
   auto line = std::make_shared<Material>("Line");
   line->name = std::string(look.id) + " (line)";
+  line->SetBlendMode(BlendMode::AlphaBlend);
   line->SetColor("_Color", look.tint);
   line->SetTexture("_MainTex", DetailTexture(LineImage(look.line)));
   m._threadMaterial = line;
