@@ -7,6 +7,14 @@ std::unique_ptr<IHaptics>& HapticsSlot() {
   static std::unique_ptr<IHaptics> slot;
   return slot;
 }
+std::unique_ptr<IAdNetwork>& AdNetworkSlot() {
+  static std::unique_ptr<IAdNetwork> slot;
+  return slot;
+}
+std::unique_ptr<IReachability>& ReachabilitySlot() {
+  static std::unique_ptr<IReachability> slot;
+  return slot;
+}
 }  // namespace
 
 IHaptics& Services::Haptics() {
@@ -17,6 +25,28 @@ IHaptics& Services::Haptics() {
 
 void Services::SetHaptics(std::unique_ptr<IHaptics> haptics) { HapticsSlot() = std::move(haptics); }
 
-void Services::Reset() { HapticsSlot().reset(); }
+IAdNetwork& Services::AdNetwork() {
+  auto& s = AdNetworkSlot();
+  if (!s) s = std::make_unique<NullAdNetwork>();
+  return *s;
+}
+
+void Services::SetAdNetwork(std::unique_ptr<IAdNetwork> network) { AdNetworkSlot() = std::move(network); }
+
+IReachability& Services::Reachability() {
+  auto& s = ReachabilitySlot();
+  if (!s) s = std::make_unique<FixedReachability>(InternetReachability::NotReachable);
+  return *s;
+}
+
+void Services::SetReachability(std::unique_ptr<IReachability> reachability) {
+  ReachabilitySlot() = std::move(reachability);
+}
+
+void Services::Reset() {
+  HapticsSlot().reset();
+  AdNetworkSlot().reset();
+  ReachabilitySlot().reset();
+}
 
 }  // namespace sw

@@ -1,7 +1,9 @@
 #pragma once
 // The platform services the game reaches through interfaces. The app installs the desktop ones;
 // tests install fakes. Each getter falls back to a harmless default so nothing is ever null.
+#include "platform/services/ad_network.h"
 #include "platform/services/haptics.h"
+#include "platform/services/reachability.h"
 
 #include <memory>
 
@@ -11,6 +13,12 @@ class Services {
  public:
   static IHaptics& Haptics();
   static void SetHaptics(std::unique_ptr<IHaptics> haptics);
+  /// Default: no ad service (NullAdNetwork).
+  static IAdNetwork& AdNetwork();
+  static void SetAdNetwork(std::unique_ptr<IAdNetwork> network);
+  /// Default: not reachable, since nothing has looked at the device's network yet.
+  static IReachability& Reachability();
+  static void SetReachability(std::unique_ptr<IReachability> reachability);
   /// Back to the defaults (between tests).
   static void Reset();
 };
