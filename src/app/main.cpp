@@ -163,6 +163,8 @@ int main(int argc, char** argv) {
   options.height = line.height > 0 ? line.height : (line.headless ? HEADLESS_HEIGHT : 0);
   options.dataDir = line.dataDir;
   options.prefs = line.prefs;
+  options.ads = line.ads;
+  if (line.offline) options.reachability = InternetReachability::NotReachable;
   // Headless runs are QA runs: without pictures they still report, but never without their files.
   options.fallbackToNullDisplay = line.headless;
   options.requireWritableData = line.headless;

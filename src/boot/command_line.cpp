@@ -119,6 +119,16 @@ std::string ReadScript(const std::string& path, CommandLine& line) {
   return {};
 }
 
+std::string ReadAds(const std::string& mode, CommandLine& line) {
+  if (auto settings = DesktopAdSettings::ForMode(mode)) {
+    line.ads = *settings;
+    return {};
+  }
+  std::string modes;
+  for (std::string_view m : DesktopAdSettings::ModeNames()) modes += (modes.empty() ? "" : ", ") + std::string(m);
+  return fmt::format("--ads {}: wants one of {}", mode, modes);
+}
+
 std::string ReadOutput(const char* flag, const std::string& path, bool dashIsStdout) {
   std::string why = ScriptRunner::CheckOutputPath(path, dashIsStdout);
   return why.empty() ? why : std::string(flag) + " " + path + ": " + why;
@@ -133,8 +143,8 @@ CommandLineResult ReadCommandLine(int argc, const char* const* argv) {
       "Exit codes: {} success, {} a failure while running (a step, a write, the display, the data directory), "
       "{} a bad command line (nothing was written).",
       static_cast<int>(EXIT_OK), static_cast<int>(EXIT_RUN_FAILED), static_cast<int>(EXIT_BAD_COMMAND_LINE)));
-  bool headless = false;
-  std::string dataDir, size, dt, frames, script, report, screenshot;
+  bool headless = false, offline = false;
+  std::string dataDir, size, dt, frames, script, report, screenshot, ads;
   std::vector<std::string> prefs;
   app.add_flag("--headless", headless, "Render off-screen with no window (QA runs, CI)");
   app.add_option("--data-dir", dataDir, "Folder for preferences and save files (created if missing)");
@@ -153,6 +163,10 @@ CommandLineResult ReadCommandLine(int argc, const char* const* argv) {
   app.add_option("--script", script, "JSON list of input steps, played once the first screen is up");
   app.add_option("--report", report, "Write the JSON state at the end to FILE, or - for standard output");
   app.add_option("--screenshot", screenshot, "Write a PNG of the final frame to FILE");
+  app.add_option("--ads", ads,
+                 "How the desktop's house-video ad service behaves: ok, no-fill, no-connection, slow-load, "
+                 "close-early or expire (default ok)");
+  app.add_flag("--offline", offline, "The device reads as having no internet connection");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -170,6 +184,7 @@ CommandLineResult ReadCommandLine(int argc, const char* const* argv) {
   line.scriptPath = script;
   line.report = report;
   line.screenshot = screenshot;
+  line.offline = offline;
   // In this order: a script's waits are checked against the step.
   const std::function<std::string()> checks[] = {
       [&] { return dt.empty() ? std::string() : ReadDt(dt, line); },
@@ -179,6 +194,7 @@ CommandLineResult ReadCommandLine(int argc, const char* const* argv) {
       [&] { return script.empty() ? std::string() : ReadScript(script, line); },
       [&] { return report.empty() ? std::string() : ReadOutput("--report", report, true); },
       [&] { return screenshot.empty() ? std::string() : ReadOutput("--screenshot", screenshot, false); },
+      [&] { return app.count("--ads") ? ReadAds(ads, line) : std::string(); },
   };
   for (const auto& check : checks)
     if (std::string error = check(); !error.empty()) return Reject(error);

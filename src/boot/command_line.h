@@ -1,6 +1,8 @@
 #pragma once
 // The game's command line in two passes: everything is read and checked first, and only a command
 // line without a mistake is acted on, so a rejected one has written nothing.
+#include "platform/backends/desktop/desktop_ad_network.h"
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -36,6 +38,10 @@ struct CommandLine {
   nlohmann::json script = nlohmann::json::array();
   std::string report;
   std::string screenshot;
+  /// The desktop ad service's mode (--ads), as its settings.
+  DesktopAdSettings ads;
+  /// --offline: the device reads as having no connection.
+  bool offline = false;
 };
 
 struct CommandLineResult {

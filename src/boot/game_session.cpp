@@ -1,6 +1,8 @@
 #include "boot/game_session.h"
 
+#include "boot/ad_services.h"
 #include "boot/pref_table.h"
+#include "boot/report_ads.h"
 #include "boot/session_report.h"
 #include "content/scenes/scenes.h"
 #include "content/tuning/tuning.h"
@@ -13,6 +15,7 @@
 #include "platform/storage/memory_preference_store.h"
 #include "platform/storage/paths.h"
 #include "platform/storage/preference_store.h"
+#include "platform/storage/settings_file.h"
 #include "platform/text/font.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui.h"
@@ -165,11 +168,17 @@ GameSession::GameSession(const SessionOptions& options) {
     for (auto& [key, value] : options.prefs) FindPref(key)->write(value);
 
   UI::SetDefaultFont(GameFont(paths_->ResourcesDir()));
+  SettingsFile::SetDirectory(paths_->ResourcesDir() / "data");
   engine_ = std::make_unique<Engine>();
   Physics::Install(PhysicsWorld::CreateBullet());
   SceneRenderer::SetDevice(&display_->Device());
+  InstallAdServices(options);
+  StartAdsReport();
   Screen::SetSize(display_->Width(), display_->Height());
-  engine_->hooks().input = [] { EventSystem::ProcessQueued(); };
+  engine_->hooks().input = [] {
+    EventSystem::ProcessQueued();
+    DispatchAdNotifications();
+  };
   engine_->hooks().render = [this] { Render(); };
   SceneRenderer::SetDevice(&display_->Device());
   // The player of a window hears it on screen; tests keep preferences in memory on purpose.

@@ -1,13 +1,16 @@
 #pragma once
 // One run of the game, as the window, the headless runner and the tests start it: storage, services,
 // the engine with its frame hooks, the scenes, and the first scene load.
+#include "platform/backends/desktop/desktop_ad_network.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_times.h"
 #include "platform/render/display.h"
+#include "platform/services/reachability.h"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +42,12 @@ struct SessionOptions {
   /// A data directory that cannot be written stops the session (QA runs must keep what they
   /// write); without this the game goes on with preferences in memory and tells the player.
   bool requireWritableData = false;
+  /// The desktop ad service's fill, timings and simulated player (the --ads modes).
+  DesktopAdSettings ads;
+  /// None: the device's own answer; --offline sets NotReachable (tests pin it either way).
+  std::optional<InternetReachability> reachability;
+  /// Tests: an ad service of their own (a scripted fake) instead of the desktop one.
+  std::function<std::unique_ptr<IAdNetwork>()> makeAdNetwork;
 };
 
 /// Why a session could not start.

@@ -1,6 +1,7 @@
 #include "boot/script_runner.h"
 
 #include "boot/game_session.h"
+#include "boot/report_ads.h"
 #include "boot/report_brush.h"
 #include "boot/store_steps.h"
 #include "core/game_controller.h"
@@ -26,7 +27,7 @@ namespace {
 // Pointer positions beyond this are mistakes, and far below where a float would lose whole pixels.
 constexpr double MAX_COORDINATE = 1e6;
 
-enum class StepKind { Frames, Wait, Down, Move, Up, Click, Report, Screenshot, Key, Resize, PaintColor, Store };
+enum class StepKind { Frames, Wait, Down, Move, Up, Click, Report, Screenshot, Key, Resize, PaintColor, Store, Ads };
 
 struct ParsedStep {
   StepKind kind = StepKind::Frames;
@@ -38,6 +39,8 @@ struct ParsedStep {
   int width = 0;
   int height = 0;
   nlohmann::json paint;
+  /// The step's own key, for steps whose meaning lives elsewhere (the ad steps).
+  std::string key;
 };
 
 std::string Plain(double v) { return fmt::format("{}", v); }
@@ -128,6 +131,11 @@ std::optional<ParsedStep> ParseStep(const nlohmann::json& step, float dt, std::s
     s.kind = StepKind::PaintColor;
     if (!IsPaintColor(value)) return error = "paintColor wants [r, g, b, a], got " + value.dump(), std::nullopt;
     s.paint = value;
+  } else if (IsAdsStep(key)) {
+    s.kind = StepKind::Ads;
+    if (std::string why = CheckAdsStep(key, value); !why.empty()) return error = why, std::nullopt;
+    s.key = key;
+    s.text = value.get<std::string>();
   } else {
     return error = "unknown step '" + key + "'", std::nullopt;
   }
@@ -261,6 +269,11 @@ bool ScriptRunner::Step(std::size_t index, const nlohmann::json& json, std::stri
       break;
     case StepKind::PaintColor:
       if (!PickPaintColor(step->paint, error)) return false;
+      break;
+    case StepKind::Ads:
+      if (!RunAdsStep(
+              step->key, step->text, [this](int n) { return Frames(n); }, error))
+        return false;
       break;
   }
   if (!running) return error = "the window was closed", false;

@@ -1,6 +1,7 @@
 #include "boot/session_report.h"
 
 #include "boot/pref_table.h"
+#include "boot/report_ads.h"
 #include "boot/report_brush.h"
 #include "boot/report_decorations.h"
 #include "boot/report_store.h"
@@ -122,6 +123,7 @@ json BuildSessionReport() {
   r["catalogue"] = CatalogueReport();
   r["brush"] = BrushReport();
   r["store"] = StoreReport();
+  r["ads"] = AdsReport();
   return r;
 }
 

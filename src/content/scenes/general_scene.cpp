@@ -1,6 +1,7 @@
 // "General": lives for the whole run. The application flow, the level catalogue, the decoration
-// catalogue, the store with the thread materials, and the UI with every screen and the transition
-// cover.
+// catalogue, the store with the thread materials, the ad manager, and the UI with every screen, the
+// transition cover and the house video.
+#include "content/ads/ads_builder.h"
 #include "content/decorations/decoration_catalogue.h"
 #include "content/levels/level_templates.h"
 #include "content/scenes/scenes.h"
@@ -30,6 +31,7 @@ void BuildGeneralScene() {
   for (GUIScreen* screen : BuildScreens(canvas)) gui->_screens.push_back(screen->SelfRef(screen));
   gui->_transactionImage = BuildTransitionCover(canvas)->ref();
   BuildProgressNotice(canvas);
+  BuildAdvertising(canvas);
 }
 
 }  // namespace sw
