@@ -26,6 +26,8 @@ class GameTest : public ::testing::Test {
   /// Boot after EndRun plays the next run of the same install.
   TempDir dataDir;
   bool persistentPrefs = false;
+  /// Set before Boot to change what the session is made with (its ad service, reachability).
+  std::function<void(SessionOptions&)> configure;
 
   void Boot(std::vector<std::pair<std::string, std::string>> prefs = {}, int width = 1080, int height = 1920) {
     SessionOptions o;
@@ -35,6 +37,7 @@ class GameTest : public ::testing::Test {
     o.width = width;
     o.height = height;
     o.prefs = std::move(prefs);
+    if (configure) configure(o);
     session = std::make_unique<GameSession>(o);
     ASSERT_TRUE(session->ok());
     ASSERT_TRUE(RunUntil([] { return Gui() && Gui()->ActiveScreen() && !Gui()->IsTransactionShown(); }));
