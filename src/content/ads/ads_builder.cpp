@@ -147,6 +147,7 @@ void BuildHouseVideo(Transform* canvas) {
   filmImage->renderTexture = show->_target;
   filmImage->raycastTarget = false;
   UiKit::Rect(film)->Stretch();
+  player->_film = film->ref();
 
   std::shared_ptr<Sprite> sparkle = SpriteOf(HouseVideoArt::Sparkle(128));
   const Vector2 sparkleAt[] = {{-520, 560}, {560, 420}, {-430, -380}, {500, -300}};
@@ -181,6 +182,7 @@ void BuildHouseVideo(Transform* canvas) {
   coin->raycastTarget = false;
   Text* price = UiKit::Label(plate->transform(), "HouseVideoPrice", "", 64, Palette::GOLD_DARK, TextAnchor::MiddleLeft);
   UiKit::Rect(price)->Place({0.5f, 0.0f}, {220, 90}, {84, 42});
+  player->_plate = plate->gameObject()->ref();
   player->_skinNameLabel = skinName->SelfRef(skinName);
   player->_priceLabel = price->SelfRef(price);
 
@@ -228,13 +230,15 @@ void BuildHouseVideo(Transform* canvas) {
   UiKit::Rect(card)->Place({0.5f, 0.5f}, {1100, 940}, {0, 40});
   UIImage* badge =
       UiKit::Image(card->transform(), "Badge", Palette::SUCCESS, SpriteOf(Art::Circle(256, Color::White())));
-  UiKit::Rect(badge)->Place({0.5f, 1.0f}, {240, 240}, {0, -190});
+  UiKit::Rect(badge)->Place({0.5f, 1.0f}, {240, 240}, {0, -100});
   UIImage* check = UiKit::Image(badge->transform(), "Check", Palette::TEXT_LIGHT, UiKit::IconSprite(IconId::Check));
   UiKit::Rect(check)->Place({0.5f, 0.5f}, {150, 150});
   Text* earned = UiKit::Label(card->transform(), "HouseVideoEarned", "REWARD EARNED!", 100, Palette::TEXT_DARK);
-  UiKit::Rect(earned)->Place({0.5f, 0.5f}, {1000, 150}, {0, 10});
+  UiKit::Rect(earned)->Place({0.5f, 1.0f}, {1000, 150}, {0, -370});
+  Text* thanks = UiKit::Label(card->transform(), "HouseVideoThanks", "THANKS FOR WATCHING", 56, Palette::TEXT_MUTED);
+  UiKit::Rect(thanks)->Place({0.5f, 1.0f}, {900, 90}, {0, -520});
   Button* cont = UiKit::TextButton(card->transform(), "HouseVideoContinueButton", "CONTINUE", {620, 210});
-  UiKit::Rect(cont)->Place({0.5f, 0.0f}, {620, 210}, {0, 170});
+  UiKit::Rect(cont)->Place({0.5f, 0.0f}, {620, 210}, {0, 110});
   player->_endCard = endCard->ref();
   player->_continueButton = cont->SelfRef(cont);
   // The close button is there from the first frame and stays above the end card:

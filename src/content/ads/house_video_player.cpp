@@ -41,10 +41,17 @@ void HouseVideoPlayer::Play(const HouseVideoClip& clip, HouseVideoListener liste
   _completed = false;
   _playing = true;
   if (GameObject* panel = _panel.Get()) panel->SetActive(true);
-  if (GameObject* card = _endCard.Get()) card->SetActive(false);
-  if (GameObject* root = _showcaseRoot.Get()) root->SetActive(true);
+  ShowClip(true);
   Refresh();
   if (_listener.started) _listener.started();
+}
+
+void HouseVideoPlayer::ShowClip(bool clip) {
+  if (GameObject* card = _endCard.Get()) card->SetActive(!clip);
+  if (GameObject* root = _showcaseRoot.Get()) root->SetActive(clip);
+  if (GameObject* film = _film.Get()) film->SetActive(clip);
+  if (GameObject* plate = _plate.Get()) plate->SetActive(clip);
+  if (Transform* headline = _headline.Get()) headline->gameObject()->SetActive(clip);
 }
 
 void HouseVideoPlayer::Close() {
@@ -64,7 +71,8 @@ void HouseVideoPlayer::Update() {
   _time += Time::deltaTime();
   if (!_completed && _time >= _clip.duration) {
     _completed = true;
-    if (GameObject* card = _endCard.Get()) card->SetActive(true);
+    // The end card stands alone on the backdrop; the spool stops being filmed.
+    ShowClip(false);
     if (_listener.completed) _listener.completed();
   }
   Refresh();

@@ -34,6 +34,9 @@ class HouseVideoPlayer : public HouseVideoSurface {
   // Authored.
   Ref<GameObject> _panel;
   Ref<GameObject> _endCard;
+  /// Shown while the clip plays and put away under the end card.
+  Ref<GameObject> _film;
+  Ref<GameObject> _plate;
   Ref<Button> _closeButton;
   Ref<Button> _continueButton;
   Ref<Text> _countdownLabel;
@@ -63,6 +66,8 @@ class HouseVideoPlayer : public HouseVideoSurface {
 
  private:
   void Refresh();
+  /// The clip's pictures, or the end card in their place.
+  void ShowClip(bool clip);
   float Segment() const;
 
   bool _playing = false;

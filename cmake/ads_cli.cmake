@@ -1,0 +1,22 @@
+# The ad flags of the real binary: a bad mode is a bad command line; good ones reach the session.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${APP} --headless --data-dir ${WORK}/data --frames 1 --ads sometimes
+  RESULT_VARIABLE rc_bad ERROR_VARIABLE err_bad)
+if(NOT rc_bad EQUAL 2)
+  message(FATAL_ERROR "--ads sometimes: exit ${rc_bad}, wanted 2")
+endif()
+if(NOT err_bad MATCHES "--ads wants one of ok, no-fill, no-connection, slow-load, close-early, expire")
+  message(FATAL_ERROR "--ads sometimes: the error does not list the modes: ${err_bad}")
+endif()
+execute_process(COMMAND ${APP} --headless --data-dir ${WORK}/data --frames 30 --ads no-fill --offline
+  --report ${WORK}/report.json RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "--ads no-fill --offline: exit ${rc}")
+endif()
+file(READ ${WORK}/report.json report)
+string(JSON mode GET "${report}" ads network mode)
+string(JSON reach GET "${report}" ads reachability)
+if(NOT mode STREQUAL "no-fill" OR NOT reach STREQUAL "NotReachable")
+  message(FATAL_ERROR "--ads no-fill --offline: mode=${mode} reachability=${reach}")
+endif()
