@@ -6,7 +6,7 @@ execute_process(COMMAND ${APP} --headless --data-dir ${WORK}/data --frames 1 --a
 if(NOT rc_bad EQUAL 2)
   message(FATAL_ERROR "--ads sometimes: exit ${rc_bad}, wanted 2")
 endif()
-if(NOT err_bad MATCHES "--ads wants one of ok, no-fill, no-connection, slow-load, close-early, expire")
+if(NOT err_bad MATCHES "--ads sometimes: wants one of ok, no-fill, no-connection, slow-load, close-early, expire")
   message(FATAL_ERROR "--ads sometimes: the error does not list the modes: ${err_bad}")
 endif()
 execute_process(COMMAND ${APP} --headless --data-dir ${WORK}/data --frames 30 --ads no-fill --offline

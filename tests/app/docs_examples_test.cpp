@@ -161,6 +161,21 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_GT(Grown(rings[0]), 0.1f) << "the left end is wound";
          for (std::size_t i = 25; i < rings.size(); ++i) EXPECT_LT(Grown(rings[i]), 1e-4f) << "ring " << i;
        }},
+      {"scripts/play --headless --size 540x960 --script docs/images/house_video_script.json --screenshot "
+       "house_video.png",
+       [](const json& r, const std::filesystem::path& cwd) {
+         EXPECT_TRUE(IsPng(cwd / "house_video.png"));
+         EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
+         EXPECT_TRUE(r["ads"]["houseVideo"]["playing"].get<bool>()) << "pictured mid-clip";
+         EXPECT_EQ(r["ads"]["lastPlacement"], "Shop");
+         EXPECT_EQ(r["ads"]["events"]["OnShowRewarded"], 1);
+       }},
+      {json::parse(R"([{"wait": 2}, {"showRewarded": "Shop"}, {"wait": 3}, {"houseVideo": "close"}])").dump(),
+       [](const json& r, const std::filesystem::path&) {
+         EXPECT_EQ(r["ads"]["results"]["notEarned"], 1) << "closed early";
+         EXPECT_EQ(r["ads"]["results"]["earned"], 0);
+         EXPECT_EQ(r["ads"]["network"]["rewardReceived"], 0);
+       }},
   };
   return checks;
 }

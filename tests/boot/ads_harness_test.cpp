@@ -64,7 +64,8 @@ TEST_F(AdsHarness, EveryModeReachesItsPathOfTheRewardedFlow) {
       {"close-early", true, R"([{"wait": 2}, {"showRewarded": "Gift_screen"}, {"wait": 5.5}])", 0, 1, 0, 0, 1, 2},
       {"no-fill", true, R"([{"wait": 2}, {"showRewarded": "Result"}])", 0, 0, 0, 1, 0, 2},
       {"no-connection", true, R"([{"wait": 2}, {"showRewarded": "Result"}])", 0, 0, 1, 0, 0, 1},
-      {"ok", false, R"([{"wait": 2}, {"showRewarded": "Result"}])", 0, 0, 1, 0, 0, 1},
+      // House videos load on an offline device too; with none to give, the attempt says why.
+      {"no-fill", false, R"([{"wait": 2}, {"showRewarded": "Result"}])", 0, 0, 1, 0, 0, 1},
       {"slow-load", true, R"([{"wait": 2}, {"showRewarded": "Result"}, {"showRewarded": "Shop"}])", 0, 0, 0, 2, 0, 1},
       // Loaded at 1.27 s, stale at 4.27 s and asked for again: the attempt finds the request under way.
       {"expire", true, R"([{"wait": 4.5}, {"showRewarded": "Chest_room"}])", 0, 0, 0, 1, 0, 2},
@@ -177,20 +178,13 @@ TEST_F(AdsHarness, AScriptedFakeServiceTakesTheDesktopOnesPlace) {
   EXPECT_EQ(fake->requests.size(), 3u);
 }
 
-TEST_F(AdsHarness, TheDocumentedExamplesRunAndEveryDocumentedAdsKeyIsInTheReport) {
+// The section's examples run through the real binary with the other docs examples
+// (tests/app/docs_examples_test.cpp); here, every key it names is in the report.
+TEST_F(AdsHarness, EveryDocumentedAdsKeyIsInTheReport) {
   const std::string section = AdsSection();
   ASSERT_FALSE(section.empty()) << "docs/SCRIPTING.md has no rewarded-video section";
-  std::regex block("```json\\n([\\s\\S]*?)```");
-  int examples = 0;
-  for (std::sregex_iterator it(section.begin(), section.end(), block), end; it != end; ++it) {
-    SCOPED_TRACE((*it)[1].str());
-    TearDown();
-    BootWith("ok");
-    const json ads = RunScript((*it)[1].str())["ads"];
-    EXPECT_EQ(ads["results"]["earned"].get<int>() + ads["results"]["notEarned"].get<int>(), 1);
-    ++examples;
-  }
-  EXPECT_GE(examples, 2);
+  BootWith("ok");
+  RunScript(R"([{"wait": 2}, {"showRewarded": "Result"}])");
   // Each key the section names ("`ads.x.y`") is there.
   const json report = session->Report();
   std::regex key("`ads\\.([A-Za-z.]+)`");

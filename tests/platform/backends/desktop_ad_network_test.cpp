@@ -147,7 +147,7 @@ TEST_F(DesktopAds, NothingIsHeardInsideAnOperationOnlyAtTheNextDispatch) {
   EXPECT_EQ(network->stats().requests, 1);
 }
 
-TEST_F(DesktopAds, RequestsFailForTheirReasons) {
+TEST_F(DesktopAds, RequestsFailForTheirReasonsAndOnlyForThem) {
   struct Case {
     const char* name;
     DesktopAdSettings settings;
@@ -159,9 +159,15 @@ TEST_F(DesktopAds, RequestsFailForTheirReasons) {
   };
   DesktopAdSettings noFill;
   noFill.fill = false;
+  auto Offline = [] {
+    DesktopAdSettings s;
+    s.offline = true;
+    return s;
+  };
   const std::vector<Case> cases = {
       {"no fill, after the load time", noFill, false, true, true, 1.0f, "failed house-unit: no fill"},
-      {"offline, at once", {}, true, true, true, 0.02f, "failed house-unit: no connection"},
+      {"no connection, at once", Offline(), false, true, true, 0.02f, "failed house-unit: no connection"},
+      {"a device that reads offline still loads house videos", {}, true, true, true, 1.0f, "loaded house-unit"},
       {"no adapters, at once", {}, false, false, true, 0.02f, "failed house-unit: no adapter for this unit"},
       {"before the service is ready", {}, false, true, false, 0.02f, "failed house-unit: not initialised"},
   };
@@ -177,7 +183,7 @@ TEST_F(DesktopAds, RequestsFailForTheirReasons) {
     Request();
     Run(c.wait);
     EXPECT_THAT(heard, ElementsAre(c.expect));
-    EXPECT_NE(network->UnitState(UNIT), "Loaded");
+    EXPECT_EQ(network->UnitState(UNIT), c.expect.rfind("loaded", 0) == 0 ? "Loaded" : "Idle");
   }
 }
 

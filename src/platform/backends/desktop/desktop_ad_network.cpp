@@ -3,7 +3,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/house_video_surface.h"
-#include "platform/services/services.h"
 
 #include <array>
 #include <tuple>
@@ -103,7 +102,7 @@ void DesktopAdNetwork::RequestRewarded(const RewardedVideoRequest& request) {
     case State::Loaded: Schedule(Now(), [this, id] { OnRewardedLoaded.Raise(id); }); return;
     case State::Idle: break;
   }
-  if (!Services::Reachability().IsReachable()) return fail("no connection");
+  if (settings_.offline) return fail("no connection");
   unit.state = State::Loading;
   const std::uint64_t generation = ++unit.generation;
   Schedule(Now() + settings_.loadSeconds, [this, id, generation] { FinishLoad(id, generation); });
@@ -112,8 +111,7 @@ void DesktopAdNetwork::RequestRewarded(const RewardedVideoRequest& request) {
 void DesktopAdNetwork::FinishLoad(const std::string& unitId, std::uint64_t generation) {
   Unit& unit = FindOrAdd(unitId);
   if (unit.generation != generation || unit.state != State::Loading) return;
-  // The connection may have gone while the request was out.
-  const char* error = !Services::Reachability().IsReachable() ? "no connection" : !settings_.fill ? "no fill" : nullptr;
+  const char* error = settings_.fill ? nullptr : "no fill";
   if (error) {
     unit.state = State::Idle;
     ++stats_.loadFailed;

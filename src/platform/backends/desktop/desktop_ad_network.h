@@ -1,6 +1,6 @@
 #pragma once
 // The desktop's ad service. There is no mediation on a desktop, so it serves the game's own house
-// videos: any unit fills (or not) after a load time, a shown video plays on the game's
+// videos, which ship with the game: any unit fills (or not) after a load time, a shown video plays on the game's
 // HouseVideoSurface, and the reward is earned when its countdown runs out. Fill, timings and the
 // simulated player are settings, so every path of the rewarded flow can be reached on purpose.
 #include "platform/services/ad_network.h"
@@ -31,8 +31,9 @@ struct DesktopAdSettings {
   /// The simulated player closes a playing video this long after it started; negative: the real
   /// player closes it with the close button.
   float closeAfterSeconds = -1.0f;
-  /// The device reads as offline (the ads flag's no-connection mode); applied by the composition
-  /// root to the reachability it installs, which is what the network itself consults.
+  /// The service cannot reach its server: every request fails at once with a connection error.
+  /// The composition root also makes the device read as offline (the ads flag's no-connection
+  /// mode). House videos ship with the game, so without this they load whatever the device says.
   bool offline = false;
 
   /// The settings of a command-line mode, or none for an unknown name.
