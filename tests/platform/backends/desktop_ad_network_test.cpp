@@ -148,42 +148,42 @@ TEST_F(DesktopAds, NothingIsHeardInsideAnOperationOnlyAtTheNextDispatch) {
 }
 
 TEST_F(DesktopAds, RequestsFailForTheirReasonsAndOnlyForThem) {
+  // The service as each case has it: filling, without fill, or without a connection.
+  enum class Service { Fills, NoFill, NoConnection };
   struct Case {
     const char* name;
-    DesktopAdSettings settings;
+    Service service;
     bool offline;
     bool adapters;
     bool initialise;
     float wait;
-    std::string expect;
-  };
-  DesktopAdSettings noFill;
-  noFill.fill = false;
-  auto Offline = [] {
-    DesktopAdSettings s;
-    s.offline = true;
-    return s;
+    const char* expect;
   };
   const std::vector<Case> cases = {
-      {"no fill, after the load time", noFill, false, true, true, 1.0f, "failed house-unit: no fill"},
-      {"no connection, at once", Offline(), false, true, true, 0.02f, "failed house-unit: no connection"},
-      {"a device that reads offline still loads house videos", {}, true, true, true, 1.0f, "loaded house-unit"},
-      {"no adapters, at once", {}, false, false, true, 0.02f, "failed house-unit: no adapter for this unit"},
-      {"before the service is ready", {}, false, true, false, 0.02f, "failed house-unit: not initialised"},
+      {"no fill, after the load time", Service::NoFill, false, true, true, 1.0f, "failed house-unit: no fill"},
+      {"no connection, at once", Service::NoConnection, false, true, true, 0.02f, "failed house-unit: no connection"},
+      {"a device that reads offline still loads house videos", Service::Fills, true, true, true, 1.0f,
+       "loaded house-unit"},
+      {"no adapters, at once", Service::Fills, false, false, true, 0.02f,
+       "failed house-unit: no adapter for this unit"},
+      {"before the service is ready", Service::Fills, false, true, false, 0.02f, "failed house-unit: not initialised"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    Make(c.settings);
-    if (c.initialise) Run(c.settings.initSeconds + 0.05f);
+    DesktopAdSettings settings;
+    settings.fill = c.service != Service::NoFill;
+    settings.offline = c.service == Service::NoConnection;
+    Make(settings);
+    if (c.initialise) Run(settings.initSeconds + 0.05f);
     if (c.adapters) network->LoadRewardedAdapters({UNIT});
     if (c.offline) reachability->Set(InternetReachability::NotReachable);
     heard.clear();
     Request();
     Run(c.wait);
     EXPECT_THAT(heard, ElementsAre(c.expect));
-    EXPECT_EQ(network->UnitState(UNIT), c.expect.rfind("loaded", 0) == 0 ? "Loaded" : "Idle");
+    EXPECT_EQ(network->UnitState(UNIT), std::string(c.expect).rfind("loaded", 0) == 0 ? "Loaded" : "Idle");
   }
 }
 
