@@ -15,7 +15,6 @@
 #include "platform/storage/memory_preference_store.h"
 #include "platform/storage/paths.h"
 #include "platform/storage/preference_store.h"
-#include "platform/storage/settings_file.h"
 #include "platform/text/font.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui.h"
@@ -168,7 +167,6 @@ GameSession::GameSession(const SessionOptions& options) {
     for (auto& [key, value] : options.prefs) FindPref(key)->write(value);
 
   UI::SetDefaultFont(GameFont(paths_->ResourcesDir()));
-  SettingsFile::SetDirectory(paths_->ResourcesDir() / "data");
   engine_ = std::make_unique<Engine>();
   Physics::Install(PhysicsWorld::CreateBullet());
   SceneRenderer::SetDevice(&display_->Device());

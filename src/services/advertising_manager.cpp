@@ -1,6 +1,7 @@
 #include "services/advertising_manager.h"
 
 #include "platform/core/log.h"
+#include "platform/services/runtime_platform.h"
 #include "platform/services/services.h"
 
 #include <utility>

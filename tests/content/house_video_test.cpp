@@ -1,7 +1,8 @@
+#include "content/ads/ad_units_tuning.h"
 #include "content/ads/ads_builder.h"
 #include "content/ads/house_video_player.h"
 #include "platform/components/camera.h"
-#include "platform/storage/settings_file.h"
+#include "platform/storage/data_fields.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -9,6 +10,7 @@
 #include "services/ad_unit_settings.h"
 #include "services/advertising_manager.h"
 #include "support/engine_fixture.h"
+#include "support/tuning_fixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,22 +24,17 @@ namespace {
 class HouseVideo : public test::EngineTest {
  public:
   HouseVideoPlayer* player = nullptr;
-  std::filesystem::path savedDir;
   std::vector<std::string> heard;
 
   void SetUp() override {
     EngineTest::SetUp();
-    savedDir = SettingsFile::Directory();
-    SettingsFile::SetDirectory(std::filesystem::path(SPOOLWRIGHT_SOURCE_DIR) / "assets" / "data");
+    test::LoadShippedTuning();
     BuildScope build;
     GameObject* canvas = GameObject::CreateWith<RectTransform>("Canvas");
     canvas->AddComponent<Canvas>();
     BuildAdvertising(canvas->transform());
   }
-  void TearDown() override {
-    EngineTest::TearDown();
-    SettingsFile::SetDirectory(savedDir);
-  }
+  void TearDown() override { EngineTest::TearDown(); }
   HouseVideoPlayer* Player() { return dynamic_cast<HouseVideoPlayer*>(HouseVideoSurface::Current()); }
   HouseVideoListener Listener() {
     return {[this] { heard.push_back("started"); }, [this] { heard.push_back("completed"); },
@@ -64,16 +61,37 @@ class HouseVideo : public test::EngineTest {
 };
 
 TEST_F(HouseVideo, TheShippedAdUnitsNameOneUnitForEveryPlatform) {
-  std::set<std::string> units;
-  for (RuntimePlatform p : {RuntimePlatform::Android, RuntimePlatform::IOS, RuntimePlatform::Desktop}) {
-    auto settings = AdUnitSettings::Load(p);
-    ASSERT_TRUE(settings) << RuntimePlatformName(p);
-    EXPECT_FALSE(settings->RewardedUnitId().empty());
-    units.insert(settings->RewardedUnitId());
-  }
-  EXPECT_EQ(units.size(), 3u);
+  const AdUnitsTuning& units = Tuning::Get<AdUnitsTuning>();
+  const std::set<std::string> ids = {units.android.RewardedUnitId(), units.ios.RewardedUnitId(),
+                                     units.desktop.RewardedUnitId()};
+  EXPECT_EQ(ids.size(), 3u);
+  EXPECT_FALSE(ids.count(""));
   ASSERT_TRUE(AdvertisingManager::Instance());
-  EXPECT_TRUE(AdvertisingManager::Instance()->PlatformAdUnitSettings());
+  const AdUnitSettings* current = AdvertisingManager::Instance()->PlatformAdUnitSettings();
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->RewardedUnitId(), units.desktop.RewardedUnitId()) << "the desktop build's own unit";
+}
+
+TEST(AdUnitsFile, AFileWithoutAPlatformsUnitIsRefusedNamingTheKey) {
+  struct Case {
+    const char* text;
+    const char* says;
+  };
+  for (Case c : {Case{R"({"android": {"_rewardedUnitId": "a"}, "ios": {"_rewardedUnitId": ""},
+                          "desktop": {"_rewardedUnitId": "d"}})",
+                      "ios._rewardedUnitId: wants the unit's identifier"},
+                 Case{R"({"android": {"_rewardedUnitId": "a"}, "ios": {"_rewardedUnitId": "i"}})", "desktop"},
+                 Case{R"({"android": {"_rewardedUnitId": "a"}, "ios": {"_rewardedUnitId": "i"},
+                          "desktop": {"_rewardedUnitId": "d", "unitId": "typo"}})",
+                      "desktop.unitId: unknown key"}}) {
+    AdUnitsTuning units;
+    try {
+      ReadFields(DataFile::Parse(c.text, "ad_units.json"), units);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST_F(HouseVideo, TheCountdownEarnsTheRewardWhenItRunsOutAndTheCloseButtonEndsTheClip) {

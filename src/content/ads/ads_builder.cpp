@@ -1,10 +1,12 @@
 #include "content/ads/ads_builder.h"
 
+#include "content/ads/ad_units_tuning.h"
 #include "content/ads/house_video_art.h"
 #include "content/ads/house_video_player.h"
 #include "content/ads/house_video_showcase.h"
 #include "content/coil/coil_content.h"
 #include "content/primitives.h"
+#include "content/tuning/tuning.h"
 #include "content/ui/screen_layout.h"
 #include "content/ui/ui_kit.h"
 #include "platform/components/camera.h"
@@ -253,9 +255,10 @@ void BuildHouseVideo(Transform* canvas) {
 
 void BuildAdvertising(Transform* canvas) {
   auto* ads = GameObject::Create("AdvertisingManager")->AddComponent<AdvertisingManager>();
-  ads->_androidAdUnitSettings = AdUnitSettings::Load(RuntimePlatform::Android);
-  ads->_iosAdUnitSettings = AdUnitSettings::Load(RuntimePlatform::IOS);
-  ads->_desktopAdUnitSettings = AdUnitSettings::Load(RuntimePlatform::Desktop);
+  const AdUnitsTuning& units = Tuning::Get<AdUnitsTuning>();
+  ads->_androidAdUnitSettings = std::make_shared<AdUnitSettings>(units.android);
+  ads->_iosAdUnitSettings = std::make_shared<AdUnitSettings>(units.ios);
+  ads->_desktopAdUnitSettings = std::make_shared<AdUnitSettings>(units.desktop);
   BuildHouseVideo(canvas);
 }
 

@@ -1,5 +1,6 @@
 #include "content/tuning/tuning.h"
 
+#include "content/ads/ad_units_tuning.h"
 #include "content/coil/coil_tuning.h"
 #include "content/levels/levels_tuning.h"
 #include "content/scenes/camera_tuning.h"
@@ -14,7 +15,7 @@ namespace sw {
 namespace {
 
 // Every tuning file of the game, read in this order. A new file: its struct, one entry here.
-using TuningFiles = std::tuple<CoilTuning, ThreadTuning, CameraTuning, LevelsTuning, UiTuning>;
+using TuningFiles = std::tuple<CoilTuning, ThreadTuning, CameraTuning, LevelsTuning, UiTuning, AdUnitsTuning>;
 
 constexpr const char* DATA_FOLDER = "data";
 
