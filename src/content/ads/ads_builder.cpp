@@ -6,6 +6,7 @@
 #include "content/ads/house_video_showcase.h"
 #include "content/coil/coil_content.h"
 #include "content/primitives.h"
+#include "content/skins/spool_bodies.h"
 #include "content/tuning/tuning.h"
 #include "content/ui/screen_layout.h"
 #include "content/ui/ui_kit.h"
@@ -65,7 +66,8 @@ HouseVideoShowcase* BuildShowcase(GameObject*& root) {
 
   GameObject* table = GameObject::Create("Turntable", root->transform());
   GameObject* spin = GameObject::Create("Spin", table->transform());
-  GameObject* body = Instantiate(CoilContent::DefaultSpoolBody(), spin->transform());
+  // The royal gold body: the shop's dearest spool is the one a clip about the shop shows off.
+  GameObject* body = Instantiate(SpoolBodies::All().back().prefab, spin->transform());
   std::shared_ptr<Mesh> ringMesh = CoilContent::RingMesh(L.coreRadius, L.spacing, L.segments);
   for (int i = 0; i < L.ringCount; ++i) {
     GameObject* ring = GameObject::Create("Ring_" + std::to_string(i), spin->transform());
