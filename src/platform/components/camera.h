@@ -41,6 +41,11 @@ class Camera : public Component {
   Vector3 ScreenToWorldPoint(const Vector3& screen) const;
   Ray ScreenPointToRay(const Vector2& screen) const;
 
+  /// Draws this camera once, now, into its target (the screen when it has none) on the run's
+  /// device, whether or not the camera is active; the device is left on that target. Nothing
+  /// happens without a device.
+  void Render();
+
   /// Active cameras sorted by depth (draw order).
   static std::vector<Camera*> AllCameras();
 

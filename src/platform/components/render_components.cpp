@@ -320,4 +320,9 @@ void SceneRenderer::RenderCamera(GraphicsDevice& device, const Camera& cam, cons
   DrawThrough(device, cam, light, renderers);
 }
 
+void Camera::Render() {
+  if (GraphicsDevice* device = SceneRenderer::Device())
+    SceneRenderer::RenderCamera(*device, *this, SceneRenderer::SceneLight(), Module().renderers);
+}
+
 }  // namespace sw

@@ -52,7 +52,12 @@ const std::filesystem::path& Paths::DataDir() {
   return _dataDir;
 }
 
-void Paths::SetResourcesDir(std::filesystem::path dir) { _resourcesDir = std::move(dir); }
+void Paths::SetResourcesDir(std::filesystem::path dir) {
+  _resourcesDir = std::move(dir);
+  _moreResourceDirs.clear();
+}
+
+void Paths::AddResourcesDir(std::filesystem::path dir) { _moreResourceDirs.push_back(std::move(dir)); }
 
 bool Paths::IsPlainName(std::string_view name) {
   if (name.empty() || name.front() == '.') return false;
@@ -70,13 +75,18 @@ std::optional<std::filesystem::path> Paths::ResourcePath(std::string_view name) 
 }
 
 std::optional<std::vector<std::uint8_t>> Paths::ReadResource(std::string_view name) const {
-  auto path = ResourcePath(name);
-  if (!path) {
+  auto first = ResourcePath(name);
+  if (!first) {
     Log::Error("Refusing resource name \"{}\": not a plain file name", Printable(name));
     return std::nullopt;
   }
+  const std::string file = first->filename().string();
   std::error_code ec;
-  if (!std::filesystem::exists(*path, ec)) return std::nullopt;
+  std::optional<std::filesystem::path> path;
+  if (std::filesystem::exists(*first, ec)) path = first;
+  for (std::size_t i = 0; !path && i < _moreResourceDirs.size(); ++i)
+    if (std::filesystem::exists(_moreResourceDirs[i] / file, ec)) path = _moreResourceDirs[i] / file;
+  if (!path) return std::nullopt;
   std::ifstream in(*path, std::ios::binary);
   if (!in || std::filesystem::is_directory(*path, ec)) {
     Log::Error("Cannot read resource {}", path->string());

@@ -27,12 +27,18 @@ class Paths {
   /// still returned, so the file operation that follows reports its own error.
   const std::filesystem::path& DataDir();
 
+  /// The folder resources are written to by the authoring tools, and searched first. Forgets the
+  /// folders added with AddResourcesDir.
   void SetResourcesDir(std::filesystem::path dir);
   const std::filesystem::path& ResourcesDir() const { return _resourcesDir; }
+  /// A further folder searched for resources after the ones before it: resources the build
+  /// generates live apart from those kept in the source tree.
+  void AddResourcesDir(std::filesystem::path dir);
 
   /// ResourcesDir()/name.bytes, or none when name is not a plain file name.
   std::optional<std::filesystem::path> ResourcePath(std::string_view name) const;
-  /// The whole resource, or none when it is missing (silently) or unreadable (with an error line).
+  /// The whole resource from the first folder that has it, or none when no folder has it
+  /// (silently) or it is unreadable (with an error line).
   std::optional<std::vector<std::uint8_t>> ReadResource(std::string_view name) const;
 
   /// A single relative file name: letters, digits, '_', '-' and '.', not starting with '.', so a
@@ -42,6 +48,7 @@ class Paths {
  private:
   std::filesystem::path _dataDir;
   std::filesystem::path _resourcesDir;
+  std::vector<std::filesystem::path> _moreResourceDirs;
   bool _dataDirReady = false;
 };
 

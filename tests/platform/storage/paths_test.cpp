@@ -60,6 +60,32 @@ TEST(Paths, AResourceIsTheWholeBytesFileOfThatName) {
   EXPECT_EQ(log.Total(), 0u) << "a missing resource is not an error";
 }
 
+TEST(Paths, LaterResourceFoldersAreSearchedInOrderAndOnlyAfterTheFirst) {
+  test::TempDir tmp;
+  for (const char* dir : {"src", "gen", "late"}) std::filesystem::create_directories(tmp / dir);
+  test::WriteAll(tmp / "src" / "font.bytes", std::string("kept in the tree"));
+  test::WriteAll(tmp / "src" / "both.bytes", std::string("tree wins"));
+  test::WriteAll(tmp / "gen" / "both.bytes", std::string("generated"));
+  test::WriteAll(tmp / "gen" / "targets.bytes", std::string("generated"));
+  test::WriteAll(tmp / "late" / "targets.bytes", std::string("too late"));
+  Paths paths;
+  paths.SetResourcesDir(tmp / "src");
+  paths.AddResourcesDir(tmp / "gen");
+  paths.AddResourcesDir(tmp / "late");
+  auto text = [&](const char* name) {
+    auto bytes = paths.ReadResource(name);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
+  };
+  EXPECT_EQ(text("font"), "kept in the tree");
+  EXPECT_EQ(text("both"), "tree wins");
+  EXPECT_EQ(text("targets"), "generated");
+  EXPECT_EQ(text("absent"), "<none>");
+  // Writes still go to the first folder only.
+  EXPECT_EQ(paths.ResourcePath("targets"), tmp / "src" / "targets.bytes");
+  paths.SetResourcesDir(tmp / "src");
+  EXPECT_EQ(text("targets"), "<none>") << "setting the folder again forgets the added ones";
+}
+
 class PathsResourceName : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PathsResourceName, ThatCouldLeaveTheFolderIsRefused) {
