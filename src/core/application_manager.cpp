@@ -31,6 +31,11 @@ Task ApplicationManager::StartRoutine() {
   Application::SetTargetFrameRate(TARGET_FRAME_RATE);
   Services::Haptics().SetHapticsActive(Saves::IsVibration().Value() > 0);
   co_await EndOfFrame();
+  if (StartLevelOverride) {
+    LevelsManager::SelectedLevelIndex = *StartLevelOverride;
+    StartTask(GameStartTask(true));
+    co_return;
+  }
   LevelsManager::SelectedLevelIndex = Saves::CurrentLevel().Value();
   StartTask(GameStartTask(Saves::CurrentLevel().Value() == 0));
 }

@@ -4,6 +4,8 @@
 #include "platform/core/scene_singleton.h"
 #include "platform/core/task.h"
 
+#include <optional>
+
 namespace sw {
 
 /// The spine of a run: brings up the game scene on top of "General", shows the main or the game
@@ -15,6 +17,10 @@ class ApplicationManager : public SceneSingleton<ApplicationManager> {
   static constexpr const char* ROOMS_SCENE = SceneNames::ROOMS;
   static constexpr const char* SHOP_SCENE = SceneNames::SHOP;
   static constexpr int TARGET_FRAME_RATE = 60;
+
+  /// For QA runs: the level number the run starts on, straight into play as a level picked in the
+  /// gallery would, leaving the stored progress as it is. None: the stored progress decides.
+  static inline std::optional<int> StartLevelOverride;
 
   void StartGame(bool instant);
 

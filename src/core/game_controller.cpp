@@ -20,7 +20,7 @@ void GameController::CreateGame() {
   for (auto& part : _levelParts)
     if (ILevelPart* p = part.Get()) p->Initialize();
   if (level) level->Initialize(index, withKey);
-  // The target pictures are rendered here once the targets file exists.
+  if (ITargetCreator* creator = _targetCoilCreater.Get(); creator && level) creator->CreateTargets(level->Index(), {});
 }
 
 void GameController::OnDisable() {

@@ -1,5 +1,8 @@
 #pragma once
 #include "core/ilevel_part.h"
+#include "core/ilevel_progress.h"
+#include "core/ilevel_result_sink.h"
+#include "core/itarget_creator.h"
 #include "model/saves/prefs_range.h"
 #include "platform/core/scene_singleton.h"
 
@@ -23,6 +26,12 @@ class GameController : public SceneSingleton<GameController> {
   /// Initialised in this order when the level is built (the coil before the thread guide, whose
   /// borders are measured on the coil's rings), deinitialised in the same order.
   std::vector<Ref<ILevelPart>> _levelParts;
+  /// The coil's progress measure, handed to the level it builds.
+  Ref<ILevelProgress> _levelProgress;
+  /// Makes the target pictures once the level is built.
+  Ref<ITargetCreator> _targetCoilCreater;
+  /// Where the finished level's result goes, in this order.
+  std::vector<Ref<ILevelResultSink>> _resultSinks;
   int _chestKeyGenerationInterval = 1;
 
   void CreateGame();
@@ -33,6 +42,9 @@ class GameController : public SceneSingleton<GameController> {
   Coil* GetCoil() const { return _coil.Get(); }
   ThreadController* GetThreadController() const { return _threadController.Get(); }
   Camera* GameCamera() const { return _gameCamera.Get(); }
+  ITargetCreator* TargetCoilCreater() const { return _targetCoilCreater.Get(); }
+  ILevelProgress* LevelProgress() const { return _levelProgress.Get(); }
+  const std::vector<Ref<ILevelResultSink>>& ResultSinks() const { return _resultSinks; }
 
  protected:
   void Start() override { CreateGame(); }

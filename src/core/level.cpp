@@ -1,5 +1,6 @@
 #include "core/level.h"
 
+#include "core/game_controller.h"
 #include "core/ingame_key.h"
 #include "core/level_form.h"
 #include "model/game_events.h"
@@ -16,6 +17,7 @@ void Level::OnEnable() {
 
 void Level::Initialize(int leveIndex, bool withChestKey) {
   _levelIndex = leveIndex;
+  if (GameController* gc = GameController::Instance()) _progressController = gc->_levelProgress;
   SetState(LevelState::Twist);
   _timeByStage[LevelState::Twist] = 0;
   _timeByStage[LevelState::Color] = 0;
@@ -26,7 +28,20 @@ void Level::Initialize(int leveIndex, bool withChestKey) {
   }
 }
 
-float Level::Progress() const { return 0.0f; }
+float Level::Progress() const {
+  ILevelProgress* progress = _progressController.Get();
+  return progress ? progress->Progress() : 0.0f;
+}
+
+LevelResultInfo Level::BuildResult(float progress) const {
+  LevelResultInfo info;
+  info._progress = progress;
+  if (_levelProgressSettings && !_levelProgressSettings->ResultProgressInfos().empty())
+    info._resultProgressInfo = _levelProgressSettings->GetResultInfoByProgress(progress);
+  info._stars = _resultStarsSettings ? _resultStarsSettings->GetStarsCount(progress) : 0;
+  info._levelNumber = _levelIndex;
+  return info;
+}
 
 void Level::SetState(LevelState state) {
   _currentLevelState = state;
@@ -69,9 +84,13 @@ void Level::GameScreen_OnTouchActivityChanged(PointerEventData&, bool isTouched)
 
 Task Level::FinishSequence() {
   _isResultAvailable = true;
-  // The rate-us prompt, the scoring, the spool's storage and the result screen join here as
-  // those pieces land; until then the level rests in its result state.
+  // The rate-us prompt joins here with its screen: it clears the flag and its closing sets it.
   co_await Until([this] { return _isResultAvailable; });
+  // The progress is read once; the coil, the collection and the result screen all get this result.
+  _levelResultInfo = BuildResult(Progress());
+  if (GameController* gc = GameController::Instance())
+    for (const Ref<ILevelResultSink>& sink : gc->ResultSinks())
+      if (ILevelResultSink* s = sink.Get()) s->OnLevelResult(*_levelResultInfo);
 }
 
 }  // namespace sw

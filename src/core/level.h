@@ -1,11 +1,17 @@
 #pragma once
+#include "core/ilevel_progress.h"
+#include "model/level_progress_settings.h"
+#include "model/level_result_info.h"
 #include "model/level_state.h"
+#include "model/result_stars_settings.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/core/task.h"
 #include "platform/ui/pointer_event_data.h"
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace sw {
@@ -21,6 +27,8 @@ class Level : public Component {
 
   // Authored in the template.
   Ref<LevelForm> _levelForm;
+  std::shared_ptr<const LevelProgressSettings> _levelProgressSettings;
+  std::shared_ptr<const ResultStarsSettings> _resultStarsSettings;
   std::string _spoolMaterialId;
   int _index = 0;
 
@@ -35,8 +43,14 @@ class Level : public Component {
   bool IsStarted() const { return _isStarted; }
   bool IsResultAvailable() const { return _isResultAvailable; }
   IngameKey* Key() const { return _key.Get(); }
-  /// The coil's measured progress; 0 until a progress measure is attached to the coil.
+  /// The coil's measured progress; 0 when the game has no progress measure.
   float Progress() const;
+  const LevelProgressSettings* GetLevelProgressSettings() const { return _levelProgressSettings.get(); }
+  const ResultStarsSettings* GetResultStarsSettings() const { return _resultStarsSettings.get(); }
+  /// The result built when the level ended, or none before.
+  const std::optional<LevelResultInfo>& ResultInfo() const { return _levelResultInfo; }
+  /// The result a given progress gives on this level: its tier and stars, played as LevelIndex.
+  LevelResultInfo BuildResult(float progress) const;
 
  protected:
   void OnEnable() override;
@@ -57,6 +71,8 @@ class Level : public Component {
   std::map<LevelState, float> _timeByStage;
   Ref<IngameKey> _key;
   bool _isResultAvailable = false;
+  Ref<ILevelProgress> _progressController;
+  std::optional<LevelResultInfo> _levelResultInfo;
 };
 
 }  // namespace sw

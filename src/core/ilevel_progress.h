@@ -1,0 +1,13 @@
+#pragma once
+
+namespace sw {
+
+/// How closely the player's coil matches the level's target, from 0 to 1, computed anew on every
+/// read. The level reads it through this contract; the progress measure on the coil implements it.
+class ILevelProgress {
+ public:
+  virtual ~ILevelProgress() = default;
+  virtual float Progress() = 0;
+};
+
+}  // namespace sw

@@ -1,0 +1,18 @@
+#pragma once
+// What a finished level leaves behind: its progress, the reward tier and stars that progress
+// reached, and the number the level was played as. The result screen is shown with it and the
+// stored spool keeps its figures.
+#include "model/idata.h"
+#include "model/level_progress_settings.h"
+
+namespace sw {
+
+struct LevelResultInfo : IData {
+  float _progress = 0;
+  ResultProgressInfo _resultProgressInfo;
+  int _stars = 0;
+  /// The running level number (the level's LevelIndex), not its template's index.
+  int _levelNumber = 0;
+};
+
+}  // namespace sw
