@@ -2,11 +2,16 @@
 
 #include "coil/deform_element.h"
 #include "coil/icoil_component.h"
+#include "coil/icoil_progress.h"
+#include "coil/idecoration.h"
 #include "coil/spool_object.h"
+#include "model/spool_target_info.h"
 #include "model/store/store_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/components/collider.h"
 #include "platform/core/log.h"
+
+#include <algorithm>
 
 namespace sw {
 
@@ -64,8 +69,47 @@ std::vector<DeformElement*> Coil::AllElements() const {
 std::vector<DeformElement*> Coil::ActiveElements() const { return GetComponentsInChildren<DeformElement>(false); }
 
 void Coil::RemoveUnused() {
-  for (DeformElement* e : ActiveElements())
-    if (e->Height() - e->StartHeight() < UNWOUND_EPSILON) e->gameObject()->SetActive(false);
+  if (ICoilProgress* progress = GetComponent<ICoilProgress>()) progress->RemoveUnused();
+}
+
+namespace {
+// Lists shorter than the rings are an authoring error: say so and apply what there is.
+std::size_t CountFor(std::size_t rings, std::size_t entries, const SpoolTargetInfo& info, const char* what) {
+  if (entries != rings) Log::Error("Target {}: {} {} for {} rings", info._id, entries, what, rings);
+  return std::min(rings, entries);
+}
+}  // namespace
+
+void Coil::SetTargetForm(const SpoolTargetInfo& targetInfo) {
+  std::vector<DeformElement*> rings = AllElements();
+  const std::size_t n = CountFor(rings.size(), targetInfo._targetHeights.size(), targetInfo, "heights");
+  for (std::size_t i = 0; i < n; ++i) rings[i]->SetHeight(targetInfo._targetHeights[i]);
+}
+
+void Coil::SetTargetColor(const SpoolTargetInfo& targetInfo) {
+  std::vector<DeformElement*> rings = AllElements();
+  const std::size_t n = CountFor(rings.size(), targetInfo._colors.size(), targetInfo, "colours");
+  for (std::size_t i = 0; i < n; ++i) rings[i]->SetColor(targetInfo._colors[i].ToColor());
+}
+
+void Coil::SetDecorations(const SpoolTargetInfo& targetInfo) {
+  Transform* root = _root.Get();
+  IDecorationCatalog* catalog = _decorationCatalog.Get();
+  if (!root || targetInfo._decorationInfos.empty()) return;
+  if (!catalog) {
+    Log::Error("Target {}: no decoration catalogue for its {} decorations", targetInfo._id,
+               targetInfo._decorationInfos.size());
+    return;
+  }
+  for (const DecorationInfo& d : targetInfo._decorationInfos) {
+    GameObject* decoration = catalog->CreateDecorationById(d._id);
+    if (!decoration) {
+      Log::Error("Target {}: the catalogue has no decoration '{}'", targetInfo._id, d._id);
+      continue;
+    }
+    decoration->transform()->SetParent(root, false);
+    decoration->transform()->SetLocalPosition(d._localPosition.ToVector3());
+  }
 }
 
 void Coil::Finish() {

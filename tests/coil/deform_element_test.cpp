@@ -2,7 +2,9 @@
 #include "coil_fixture.h"
 #include "platform/anim/animator.h"
 #include "platform/render/mesh.h"
+#include "scoring/coil_progress_controller.h"
 #include "support/store_fixture.h"
+#include "support/tuning_fixture.h"
 
 #include <algorithm>
 
@@ -173,6 +175,8 @@ class CoilAssembly : public test::StoreTest {
     auto* anim = go->AddComponent<Animator>();
     coil->_animator = anim->SelfRef(anim);
     rings = test::MakeTestRings(10, 0.05f, 0.2f, root->transform());
+    // The progress measure owns the list of rings that count, and hides the unwound ones.
+    go->AddComponent<CoilProgressController>();
   }
 };
 

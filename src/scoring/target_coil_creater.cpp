@@ -1,0 +1,103 @@
+#include "scoring/target_coil_creater.h"
+
+#include "coil/coil.h"
+#include "coil/idecoration.h"
+#include "platform/components/camera.h"
+#include "platform/components/graphics.h"
+#include "platform/components/renderers.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/physics/layer_mask.h"
+#include "platform/render/graphics_device.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/texture_2d.h"
+#include "scoring/spools_targets_controller.h"
+
+namespace sw {
+
+void TargetCoilCreater::CreateTargets(int levelIndex, std::function<void()> onComplete) {
+  StartTask(CreationTask(levelIndex, std::move(onComplete)));
+}
+
+Task TargetCoilCreater::CreationTask(int levelIndex, std::function<void()> onComplete) {
+  _isReady = false;
+  co_await EndOfFrame();
+
+  SpoolsTargetsController* storage = SpoolsTargetsController::Instance();
+  _targetInfo = storage ? storage->Load(levelIndex) : std::nullopt;
+  if (!_targetInfo) Log::Error("Targets: no target {}", SpoolsTargetsController::TargetId(levelIndex));
+  Coil* coil = _targetCoil.Get();
+  if (coil && _targetInfo) coil->SetTargetForm(*_targetInfo);
+  co_await EndOfFrame();
+
+  RenderTargets();
+  co_await EndOfFrame();
+
+  _isReady = true;
+  if (onComplete) onComplete();
+  OnReady.Raise(_targets);
+}
+
+void TargetCoilCreater::RenderTargets() {
+  Camera* camera = _targetCamera.Get();
+  Coil* coil = _targetCoil.Get();
+  if (!camera || !coil || !coil->MinTransform() || !coil->MaxTransform()) {
+    Log::Error("Targets: the target camera or the target coil's spool body is missing");
+    return;
+  }
+  camera->gameObject()->SetActive(true);
+  const Vector3 minPoint = camera->WorldToScreenPoint(coil->MinTransform()->position());
+  const Vector3 maxPoint = camera->WorldToScreenPoint(coil->MaxTransform()->position());
+  const float minX = minPoint.x, maxX = maxPoint.x, minY = minPoint.y;
+
+  const int width = static_cast<int>(static_cast<float>(Screen::width()) / _screenSizeDownSampler);
+  const int height = static_cast<int>(static_cast<float>(Screen::height()) / _screenSizeDownSampler);
+  _renderTexture = std::make_shared<RenderTexture>(width, height, 24);
+  camera->targetTexture = _renderTexture;
+
+  // One square of screen pixels for all three pictures: as wide as the spool body, centred on its axis.
+  const int size = std::max(0, static_cast<int>(maxX - minX));
+  const RectInt rect{static_cast<int>(minX), static_cast<int>(minY - static_cast<float>(size) * 0.5f), size, size};
+  auto read = [&] {
+    camera->Render();
+    Graphics::SetActiveTarget(_renderTexture.get());
+    auto image = std::make_shared<Texture2D>(size, size);
+    if (GraphicsDevice* device = Graphics::Device()) image->ReadPixels(*device, rect);
+    // The pictures are opaque: whatever alpha the render left is not theirs.
+    Image pixels = image->GetImage();
+    for (std::size_t i = 3; i < pixels.rgba.size(); i += 4) pixels.rgba[i] = 255;
+    image->SetPixels(pixels);
+    image->SetWrapMode(WrapMode::Clamp);
+    image->Apply();
+    _targets.push_back(std::move(image));
+  };
+
+  read();  // the form, in the current thread skin
+  if (_targetInfo) coil->SetTargetColor(*_targetInfo);
+  read();  // with its colours
+  coil->FinishImmedeately();
+  if (_targetInfo) coil->SetDecorations(*_targetInfo);
+  MoveDecorationsToTargetLayer();
+  camera->transform()->SetPosition(camera->transform()->position() + FINISHED_VIEW_OFFSET);
+  read();  // the finished spool, from further back so it fits standing up
+
+  camera->gameObject()->SetActive(false);
+  coil->gameObject()->SetActive(false);
+}
+
+void TargetCoilCreater::MoveDecorationsToTargetLayer() {
+  Coil* coil = _targetCoil.Get();
+  if (!coil) return;
+  const int layer = LayerMask::NameToLayer("TargetCoil");
+  for (IDecoration* d : coil->GetComponentsInChildren<IDecoration>(true))
+    if (auto* c = dynamic_cast<Component*>(d))
+      for (Renderer* r : c->GetComponentsInChildren<Renderer>(true)) r->gameObject()->SetLayer(layer);
+}
+
+void TargetCoilCreater::OnDestroy() {
+  _targets.clear();
+  if (_renderTexture) _renderTexture->Release();
+  _renderTexture.reset();
+}
+
+}  // namespace sw
