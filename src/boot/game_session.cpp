@@ -6,6 +6,7 @@
 #include "boot/session_report.h"
 #include "content/scenes/scenes.h"
 #include "content/tuning/tuning.h"
+#include "core/application_manager.h"
 #include "model/saves/saves.h"
 #include "platform/components/collider.h"
 #include "platform/components/renderers.h"
@@ -32,6 +33,12 @@ namespace {
 std::filesystem::path ResourcesDir() {
   if (const char* env = std::getenv("SPOOLWRIGHT_ASSETS"); env && *env) return env;
   return SPOOLWRIGHT_ASSETS_DIR;
+}
+
+// What the build makes from the sources in the tree (the targets file, the level catalogue).
+std::filesystem::path GeneratedResourcesDir() {
+  if (const char* env = std::getenv("SPOOLWRIGHT_GENERATED_ASSETS"); env && *env) return env;
+  return SPOOLWRIGHT_GENERATED_ASSETS_DIR;
 }
 
 std::shared_ptr<Font> GameFont(const std::filesystem::path& resources) {
@@ -119,6 +126,7 @@ bool GameSession::OpenStorage(const SessionOptions& options) {
                                                                : Paths::DefaultDataDir();
   // Save files go to the data directory whatever holds the preferences.
   paths_->SetDataDir(dir);
+  paths_->AddResourcesDir(GeneratedResourcesDir());
   if (options.memoryPreferences) {
     store_ = std::make_unique<MemoryPreferenceStore>();
     return true;
@@ -179,6 +187,7 @@ GameSession::GameSession(const SessionOptions& options) {
   };
   engine_->hooks().render = [this] { Render(); };
   SceneRenderer::SetDevice(&display_->Device());
+  ApplicationManager::StartLevelOverride = options.startLevel;
   // The player of a window hears it on screen; tests keep preferences in memory on purpose.
   if (!keepsProgress_ && !options.memoryPreferences) ProgressNotice::Request();
   RegisterGameScenes();
@@ -187,6 +196,7 @@ GameSession::GameSession(const SessionOptions& options) {
 
 GameSession::~GameSession() {
   engine_.reset();
+  ApplicationManager::StartLevelOverride.reset();
   EventSystem::Reset();
   Saves::ResetForTests();
   Services::Reset();

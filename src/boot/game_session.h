@@ -48,6 +48,8 @@ struct SessionOptions {
   std::optional<InternetReachability> reachability;
   /// Tests: an ad service of their own (a scripted fake) instead of the desktop one.
   std::function<std::unique_ptr<IAdNetwork>()> makeAdNetwork;
+  /// QA: the level number to start on, straight into play; the stored progress is left alone.
+  std::optional<int> startLevel;
 };
 
 /// Why a session could not start.

@@ -21,7 +21,7 @@ using namespace sw;
 
 class Harness : public test::GameTest {};
 
-TEST_F(Harness, HoldingAtTheLeftEndWindsOnlyTheLeftRings) {
+TEST_F(Harness, HoldingAtTheLeftEndWindsOnlyTheLeftmostRingsTheTargetRaises) {
   Boot();
   ScriptRunner runner(*session, DT);
   auto steps = nlohmann::json::parse(R"([{"down": [20, 900]}, {"wait": 3}, {"up": [20, 900]}])");
@@ -30,17 +30,24 @@ TEST_F(Harness, HoldingAtTheLeftEndWindsOnlyTheLeftRings) {
   const auto& rings = report["coil"]["rings"];
   ASSERT_EQ(rings.size(), 40u);
   auto grown = [&](std::size_t i) { return rings[i]["height"].get<float>() - rings[i]["start"].get<float>(); };
-  EXPECT_GT(grown(0), 0.1f);
-  EXPECT_GT(grown(1), 0.1f);
+  // The finger's left end is the leftmost ring the target raises; the flat rings before it never move.
+  std::size_t first = 0;
+  while (first < rings.size() && !rings[first]["available"].get<bool>()) ++first;
+  ASSERT_GT(first, 0u) << "the first level leaves the ends of the coil bare";
+  ASSERT_LT(first + 12, rings.size());
+  for (std::size_t i = 0; i < first; ++i) EXPECT_EQ(grown(i), 0.0f) << "ring " << i;
+  // Its target is low (the foot of the bulge), so it is wound past it rather than far.
+  EXPECT_GT(grown(first), 0.05f);
+  EXPECT_GT(grown(first + 1), 0.05f);
   // The guide glides in from the middle, so the rings it passes on the way take a trace of thread.
-  for (std::size_t i = 10; i < rings.size(); ++i) EXPECT_LT(grown(i), grown(0) / 20) << "ring " << i;
-  for (std::size_t i = 25; i < rings.size(); ++i) EXPECT_LT(grown(i), 1e-4f) << "ring " << i;
+  for (std::size_t i = first + 10; i < rings.size(); ++i) EXPECT_LT(grown(i), grown(first) / 20) << "ring " << i;
+  for (std::size_t i = first + 25; i < rings.size(); ++i) EXPECT_LT(grown(i), 1e-4f) << "ring " << i;
   EXPECT_EQ(report["level"]["state"], "Twist");
   EXPECT_TRUE(report["level"]["started"].get<bool>());
   EXPECT_NE(std::find(report["buttons"].begin(), report["buttons"].end(), "FinishButton"), report["buttons"].end());
   // The thread ends on the wound rings, at their top.
   const auto& end = report["thread"]["ends"][1];
-  EXPECT_LT(end[0].get<float>(), -0.8f);
+  EXPECT_LT(end[0].get<float>(), -0.5f);
   EXPECT_GT(end[1].get<float>(), 0.25f);
   // Every frame the session ran is counted, the boot's and the script's alike.
   const auto& times = report["frameTimes"];

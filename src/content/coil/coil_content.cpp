@@ -12,6 +12,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture_2d.h"
+#include "scoring/coil_progress_controller.h"
 
 #include <algorithm>
 #include <cmath>
@@ -196,6 +197,9 @@ Coil* BuildCoil(Transform* parent, int layer, const CoilLayout& L) {
                       {}});
   animator->AddTransition("Finish", "", "Finish");
   animator->SetDefaultState("Idle");
+
+  // After the rings, so a coil built outside a scene's build scope still finds them all.
+  coilObj->AddComponent<CoilProgressController>();
   return coil;
 }
 

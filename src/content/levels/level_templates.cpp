@@ -4,6 +4,7 @@
 #include "content/coil/coil_content.h"
 #include "content/levels/levels_tuning.h"
 #include "content/tuning/tuning.h"
+#include "content/levels/level_catalogue.h"
 #include "content/ui/ui_kit.h"
 #include "core/ingame_key.h"
 #include "core/level.h"
@@ -21,6 +22,13 @@
 namespace sw {
 
 namespace {
+
+/// What a template is built from: the catalogue entry and the settings assets its copies share.
+struct LevelDef {
+  LevelTemplateInfo info;
+  std::shared_ptr<const LevelProgressSettings> progress;
+  std::shared_ptr<const ResultStarsSettings> stars;
+};
 
 std::shared_ptr<Material> KeyMaterial() {
   static std::shared_ptr<Material> m = [] {
@@ -75,9 +83,9 @@ void SpawnSparkles(const Vector3& at) {
   }
 }
 
-void BuildKey(GameObject& levelRoot, const LevelTuning& def) {
+void BuildKey(GameObject& levelRoot, const LevelDef& def) {
   GameObject* keyObj = GameObject::Create("ChestKey", levelRoot.transform());
-  keyObj->transform()->SetLocalPosition({def.keyX, def.keyHeight, 0.0f});
+  keyObj->transform()->SetLocalPosition({def.info._keyX, def.info._keyHeight, 0.0f});
   auto* key = keyObj->AddComponent<IngameKey>();
   const KeyTuning& tuning = Tuning::Get<LevelsTuning>().key;
   key->_overlapRadius = tuning.overlapRadius;
@@ -128,11 +136,13 @@ void BuildKey(GameObject& levelRoot, const LevelTuning& def) {
   });
 }
 
-Prefab MakeLevel(int index, const LevelTuning& def) {
-  return Prefab{"Level_" + std::to_string(index), [index, def](GameObject& root) {
+Prefab MakeLevel(const LevelDef& def) {
+  return Prefab{"Level_" + std::to_string(def.info._index), [def](GameObject& root) {
                   auto* level = root.AddComponent<Level>();
-                  level->_index = index;
-                  level->_spoolMaterialId = def.materialId;
+                  level->_index = def.info._index;
+                  level->_spoolMaterialId = def.info._materialId;
+                  level->_levelProgressSettings = def.progress;
+                  level->_resultStarsSettings = def.stars;
                   GameObject* form = GameObject::Create("LevelForm", root.transform());
                   auto* f = form->AddComponent<LevelForm>();
                   level->_levelForm = f->SelfRef(f);
@@ -144,8 +154,13 @@ Prefab MakeLevel(int index, const LevelTuning& def) {
 
 std::vector<Prefab> LevelTemplates() {
   std::vector<Prefab> out;
-  const std::vector<LevelTuning>& levels = Tuning::Get<LevelsTuning>().levels;
-  for (std::size_t i = 0; i < levels.size(); ++i) out.push_back(MakeLevel(static_cast<int>(i), levels[i]));
+  std::optional<LevelCatalogue> catalogue = LevelCatalogue::LoadPackaged();
+  if (!catalogue) return out;
+  for (const LevelTemplateInfo& info : catalogue->_levels) {
+    auto stars = std::make_shared<ResultStarsSettings>();
+    for (float factor : info._starFactors) stars->_starInfos.push_back({{}, factor});
+    out.push_back(MakeLevel({info, std::make_shared<const LevelProgressSettings>(info._progressSettings), stars}));
+  }
   return out;
 }
 

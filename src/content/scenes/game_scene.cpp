@@ -7,6 +7,7 @@
 #include "content/primitives.h"
 #include "content/scenes/camera_tuning.h"
 #include "content/scenes/scenes.h"
+#include "content/scoring/target_stage_builder.h"
 #include "content/stages/recolor_stage_builder.h"
 #include "content/stages/twist_stage_builder.h"
 #include "content/tuning/tuning.h"
@@ -116,6 +117,8 @@ void BuildGameScene() {
   auto* camera = camObj->AddComponent<Camera>();
   camera->fieldOfView = view.fieldOfView;
   camera->backgroundColor = Color::Hex(0xFFE8D8);
+  // The target coil is drawn only into the target pictures.
+  camera->cullingMask = LayerMask(LayerMask::ALL_LAYERS & ~(1u << LayerMask::NameToLayer("TargetCoil")));
   auto* resizer = camObj->AddComponent<CameraResizer>();
   resizer->_defaultPosition = view.position;
   resizer->_maxPosition = view.farPosition;
@@ -135,6 +138,7 @@ void BuildGameScene() {
   Coil* coil = CoilContent::BuildCoil(holder->transform(), coilLayer);
 
   const TwistStageParts twist = BuildTwistStage(*coil, *camera);
+  TargetCoilCreater* targets = BuildTargetStage();
 
   GameObject* gcObj = GameObject::Create("GameController");
   auto* gc = gcObj->AddComponent<GameController>();
@@ -143,6 +147,7 @@ void BuildGameScene() {
   gc->_levelParts = {Ref<ILevelPart>(coil->SelfRef(coil)),
                      Ref<ILevelPart>(twist.controller->SelfRef(twist.controller))};
   gc->_gameCamera = camera->SelfRef(camera);
+  WireScoring(*gc, *coil, *targets);
 
   GameObject* stages = GameObject::Create("GameplayController");
   AttachTwistStage(stages->transform(), twist);

@@ -12,6 +12,7 @@
 #include "gui/gui_manager.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "scoring/spools_targets_controller.h"
 
 namespace sw {
 
@@ -22,6 +23,7 @@ void BuildGeneralScene() {
   levels->_levels = LevelTemplates();
   DecorationContent::BuildDecorationCatalogue();
   BuildStore();
+  GameObject::Create("SpoolsTargetsController")->AddComponent<SpoolsTargetsController>();
 
   GameObject* canvasObj = GameObject::CreateWith<RectTransform>("Canvas");
   canvasObj->AddComponent<Canvas>();

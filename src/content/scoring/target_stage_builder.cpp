@@ -1,0 +1,65 @@
+#include "content/scoring/target_stage_builder.h"
+
+#include "coil/coil.h"
+#include "content/coil/coil_content.h"
+#include "core/game_controller.h"
+#include "platform/components/camera.h"
+#include "platform/physics/layer_mask.h"
+#include "scoring/coil_progress_controller.h"
+#include "scoring/target_coil_creater.h"
+
+#include <cmath>
+
+namespace sw {
+
+namespace {
+
+/// Well away from the play area, so neither the game camera nor the thread's rays meet it.
+constexpr Vector3 TARGET_COIL_POSITION{60, 0, 0};
+/// Above and in front of the coil: the spool body fills about two thirds of a portrait screen's
+/// width, and after the finished picture's move (down and back) the standing spool is centred.
+constexpr Vector3 TARGET_CAMERA_OFFSET{0, 2.35f, 7.6f};
+constexpr Color PICTURE_BACKGROUND = Color::Hex(0xFFF6EE);
+
+void SetLayerRecursively(GameObject* go, int layer) {
+  go->SetLayer(layer);
+  for (Transform* child : go->transform()->children()) SetLayerRecursively(child->gameObject(), layer);
+}
+
+}  // namespace
+
+TargetCoilCreater* BuildTargetStage() {
+  const int layer = LayerMask::NameToLayer("TargetCoil");
+  GameObject* holder = GameObject::Create("TargetCoilHolder");
+  holder->transform()->SetPosition(TARGET_COIL_POSITION);
+  Coil* coil = CoilContent::BuildCoil(holder->transform(), layer);
+  coil->gameObject()->SetName("TargetCoil");
+  // The target wears the player's spool body, and only its own camera sees it.
+  coil->CreateSpool();
+  SetLayerRecursively(holder, layer);
+
+  GameObject* camObj = GameObject::Create("TargetCamera");
+  camObj->transform()->SetPosition(TARGET_COIL_POSITION + TARGET_CAMERA_OFFSET);
+  const float pitch = -std::atan2(TARGET_CAMERA_OFFSET.y, TARGET_CAMERA_OFFSET.z) * Mathf::Rad2Deg;
+  camObj->transform()->SetEulerAngles({pitch, 0, 0});
+  auto* camera = camObj->AddComponent<Camera>();
+  camera->fieldOfView = 40.0f;
+  camera->cullingMask = LayerMask(1u << layer);
+  camera->backgroundColor = PICTURE_BACKGROUND;
+  camObj->SetActive(false);
+
+  GameObject* createrObj = GameObject::Create("TargetCoilCreater");
+  auto* creater = createrObj->AddComponent<TargetCoilCreater>();
+  creater->_targetCamera = camera->SelfRef(camera);
+  creater->_targetCoil = coil->SelfRef(coil);
+  return creater;
+}
+
+void WireScoring(GameController& gc, Coil& coil, TargetCoilCreater& creater) {
+  if (auto* progress = coil.GetComponent<CoilProgressController>())
+    gc._levelProgress = Ref<ILevelProgress>(progress->SelfRef(progress));
+  gc._targetCoilCreater = Ref<ITargetCreator>(creater.SelfRef(&creater));
+  gc._resultSinks = {Ref<ILevelResultSink>(coil.SelfRef(&coil))};
+}
+
+}  // namespace sw
