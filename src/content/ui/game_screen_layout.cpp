@@ -2,6 +2,7 @@
 
 #include "content/tuning/tuning.h"
 #include "content/ui/hold_hint.h"
+#include "content/ui/level_hud.h"
 #include "content/ui/screen_layout.h"
 #include "content/ui/ui_kit.h"
 #include "content/ui/ui_tuning.h"
@@ -41,6 +42,8 @@ GUIScreen* BuildGameScreen(Transform* canvas) {
   Button* finish = UiKit::TextButton(root->transform(), "FinishButton", "DONE", {620, 220}, ButtonStyle::Primary);
   UiKit::Rect(finish)->Place({0.5f, 0.0f}, {620, 220}, {0, 330});
   screen->_finishBtn = finish->SelfRef(finish);
+
+  BuildLevelHud(root->transform());
 
   GameObject* hint = BuildHoldHint(root->transform());
   auto* tutorial = root->AddComponent<GUITutorialController>();
