@@ -165,6 +165,7 @@ int main(int argc, char** argv) {
   options.prefs = line.prefs;
   options.ads = line.ads;
   if (line.offline) options.reachability = InternetReachability::NotReachable;
+  options.startLevel = line.level;
   // Headless runs are QA runs: without pictures they still report, but never without their files.
   options.fallbackToNullDisplay = line.headless;
   options.requireWritableData = line.headless;

@@ -44,6 +44,15 @@ std::string ReadFrames(const std::string& text, CommandLine& line) {
   return {};
 }
 
+std::string ReadLevel(const std::string& text, CommandLine& line) {
+  std::optional<long long> n = ParseWhole<long long>(text);
+  if (!n || *n < 0 || *n > MAX_LEVEL)
+    return fmt::format("--level {}: wants a level number from 0 to {} (zero-based, as current_level_key)", text,
+                       MAX_LEVEL);
+  line.level = static_cast<int>(*n);
+  return {};
+}
+
 std::string ReadDt(const std::string& text, CommandLine& line) {
   std::optional<double> v = ParseWhole<double>(text);
   if (!v || !std::isfinite(*v) || *v < MIN_DT || *v > MAX_DT)
@@ -144,7 +153,7 @@ CommandLineResult ReadCommandLine(int argc, const char* const* argv) {
       "{} a bad command line (nothing was written).",
       static_cast<int>(EXIT_OK), static_cast<int>(EXIT_RUN_FAILED), static_cast<int>(EXIT_BAD_COMMAND_LINE)));
   bool headless = false, offline = false;
-  std::string dataDir, size, dt, frames, script, report, screenshot, ads;
+  std::string dataDir, size, dt, frames, level, script, report, screenshot, ads;
   std::vector<std::string> prefs;
   app.add_flag("--headless", headless, "Render off-screen with no window (QA runs, CI)");
   app.add_option("--data-dir", dataDir, "Folder for preferences and save files (created if missing)");
@@ -160,6 +169,9 @@ CommandLineResult ReadCommandLine(int argc, const char* const* argv) {
                  fmt::format("Frames to run before the script, 0 to {}; without a script the run ends after them "
                              "(default: headless 120, the window runs until closed)",
                              ScriptRunner::MAX_FRAMES));
+  app.add_option("--level", level,
+                 "Start on this level number (zero-based, as current_level_key counts), straight into play; the "
+                 "stored progress is left as it is");
   app.add_option("--script", script, "JSON list of input steps, played once the first screen is up");
   app.add_option("--report", report, "Write the JSON state at the end to FILE, or - for standard output");
   app.add_option("--screenshot", screenshot, "Write a PNG of the final frame to FILE");
@@ -190,6 +202,7 @@ CommandLineResult ReadCommandLine(int argc, const char* const* argv) {
       [&] { return dt.empty() ? std::string() : ReadDt(dt, line); },
       [&] { return size.empty() ? std::string() : ReadSize(size, line); },
       [&] { return frames.empty() ? std::string() : ReadFrames(frames, line); },
+      [&] { return level.empty() ? std::string() : ReadLevel(level, line); },
       [&] { return ReadPrefs(prefs, line); },
       [&] { return script.empty() ? std::string() : ReadScript(script, line); },
       [&] { return report.empty() ? std::string() : ReadOutput("--report", report, true); },

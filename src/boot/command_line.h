@@ -33,6 +33,8 @@ struct CommandLine {
   /// Frames before the script; none: the mode's default.
   std::optional<int> frames;
   std::vector<std::pair<std::string, std::string>> prefs;
+  /// The level number to start on, straight into play; none: the stored progress decides.
+  std::optional<int> level;
   std::string scriptPath;
   /// The script's steps, read and checked.
   nlohmann::json script = nlohmann::json::array();
@@ -60,6 +62,8 @@ CommandLineResult ReadCommandLine(int argc, const char* const* argv);
 /// The default frame size of a headless run.
 constexpr int HEADLESS_WIDTH = 1080;
 constexpr int HEADLESS_HEIGHT = 1920;
+/// The largest --level.
+constexpr int MAX_LEVEL = 1'000'000;
 /// Smallest and largest --dt, in seconds.
 constexpr double MIN_DT = 0.0001;
 constexpr double MAX_DT = 1.0;

@@ -3,6 +3,7 @@
 #include "boot/game_session.h"
 #include "boot/report_ads.h"
 #include "boot/report_brush.h"
+#include "boot/report_scoring.h"
 #include "boot/store_steps.h"
 #include "core/game_controller.h"
 #include "gui/gui_manager.h"
@@ -27,7 +28,7 @@ namespace {
 // Pointer positions beyond this are mistakes, and far below where a float would lose whole pixels.
 constexpr double MAX_COORDINATE = 1e6;
 
-enum class StepKind { Frames, Wait, Down, Move, Up, Click, Report, Screenshot, Key, Resize, PaintColor, Store, Ads };
+enum class StepKind { Frames, Wait, Down, Move, Up, Click, Report, Screenshot, Key, Resize, PaintColor, Store, Ads, Targets };
 
 struct ParsedStep {
   StepKind kind = StepKind::Frames;
@@ -110,6 +111,10 @@ std::optional<ParsedStep> ParseStep(const nlohmann::json& step, float dt, std::s
     s.kind = StepKind::Store;
     if (!value.is_string()) return error = key + " wants an item id", std::nullopt;
     s.verb = key;
+    s.text = value.get<std::string>();
+  } else if (key == "targets") {
+    s.kind = StepKind::Targets;
+    if (!value.is_string() || value.get<std::string>().empty()) return error = "targets wants a folder", std::nullopt;
     s.text = value.get<std::string>();
   } else if (key == "key") {
     s.kind = StepKind::Key;
@@ -253,6 +258,9 @@ bool ScriptRunner::Step(std::size_t index, const nlohmann::json& json, std::stri
       break;
     case StepKind::Screenshot:
       if (!session_.Screenshot(step->text)) return error = "screenshot " + step->text + " not written", false;
+      break;
+    case StepKind::Targets:
+      if (!WriteTargetPictures(step->text, error)) return false;
       break;
     case StepKind::Key:
       EventSystem::HandleInputEvent(InputEvent::Of(InputEventType::Back));

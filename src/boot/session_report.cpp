@@ -4,6 +4,7 @@
 #include "boot/report_ads.h"
 #include "boot/report_brush.h"
 #include "boot/report_decorations.h"
+#include "boot/report_scoring.h"
 #include "boot/report_store.h"
 #include "coil/coil.h"
 #include "coil/coil_rotation.h"
@@ -124,6 +125,7 @@ json BuildSessionReport() {
   r["brush"] = BrushReport();
   r["store"] = StoreReport();
   r["ads"] = AdsReport();
+  AddScoringReport(r);
   return r;
 }
 

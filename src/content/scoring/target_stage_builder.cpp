@@ -16,9 +16,10 @@ namespace {
 
 /// Well away from the play area, so neither the game camera nor the thread's rays meet it.
 constexpr Vector3 TARGET_COIL_POSITION{60, 0, 0};
-/// Above and in front of the coil: the spool body fills about two thirds of a portrait screen's
-/// width, and after the finished picture's move (down and back) the standing spool is centred.
-constexpr Vector3 TARGET_CAMERA_OFFSET{0, 2.35f, 7.6f};
+/// Above and in front of the coil, far enough that the finished picture's move (down and back)
+/// only widens the view by half, and at the height that the move brings the standing spool
+/// (whose rings the finished pose shifts 2.06 down) to the picture's middle: 5 × 3.43 / 11 + 0.5.
+constexpr Vector3 TARGET_CAMERA_OFFSET{0, 3.43f, 11.0f};
 constexpr Color PICTURE_BACKGROUND = Color::Hex(0xFFF6EE);
 
 void SetLayerRecursively(GameObject* go, int layer) {

@@ -59,8 +59,11 @@ void BuildBody(GameObject& root, const BodyDesign& d) {
     go->transform()->SetLocalPosition(p);
     return go->transform()->SelfRef(go->transform());
   };
-  spool->_minTransform = marker("Min", {-halfSpan - 0.1f, 0, 0});
-  spool->_maxTransform = marker("Max", {halfSpan + 0.1f, 0, 0});
+  // The end markers frame the target pictures: just outside the rims, so the whole body shows
+  // with a little air.
+  constexpr float FRAME_MARGIN = 0.17f;
+  spool->_minTransform = marker("Min", {-halfSpan - FRAME_MARGIN, 0, 0});
+  spool->_maxTransform = marker("Max", {halfSpan + FRAME_MARGIN, 0, 0});
   spool->_rackTransform = marker("Rack", {0, -0.7f, 0});
 }
 
