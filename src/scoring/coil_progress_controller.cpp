@@ -39,7 +39,11 @@ void CoilProgressController::Initialize() {
     Log::Error("Progress: no target {}", SpoolsTargetsController::TargetId(level->Index()));
     return;
   }
-  _targetInfo = std::move(*info);
+  ApplyTarget(std::move(*info));
+}
+
+void CoilProgressController::ApplyTarget(SpoolTargetInfo info) {
+  _targetInfo = std::move(info);
   const std::size_t rings = deformElements.size();
   if (_targetInfo._targetHeights.size() < rings || _targetInfo._colors.size() < rings) {
     Log::Error("Progress: target {} has {} heights and {} colours for {} rings", _targetInfo._id,

@@ -39,6 +39,9 @@ class CoilProgressController : public Component, public ICoilComponent, public I
   /// the palette and the decoration kinds.
   void Initialize() override;
   void Deinitialize() override {}
+  /// What Initialize does with the record it loads: the ring targets and which rings may be
+  /// raised, the palette and the decoration kinds. Once per level.
+  void ApplyTarget(SpoolTargetInfo info);
 
   /// In [0, 1]; computed anew on every read, and logged.
   float Progress() override;
