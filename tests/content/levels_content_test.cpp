@@ -1,0 +1,141 @@
+// Every shipped level, as the build made it from assets/levels: its target record and its
+// catalogue entry hold what the game relies on.
+#include "content/coil/coil_content.h"
+#include "content/levels/level_catalogue.h"
+#include "content/levels/level_templates.h"
+#include "model/saves/saves.h"
+#include "platform/storage/memory_preference_store.h"
+#include "platform/storage/paths.h"
+#include "scoring/coil_progress_controller.h"
+#include "scoring/spools_targets_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+using namespace sw;
+
+namespace {
+
+class ShippedLevels : public ::testing::Test {
+ protected:
+  MemoryPreferenceStore store;
+  Paths paths;
+  std::optional<LevelCatalogue> catalogue;
+  std::optional<SpoolsTargetsStorage> targets;
+
+  void SetUp() override {
+    paths.SetResourcesDir(SPOOLWRIGHT_ASSETS_DIR);
+    paths.AddResourcesDir(SPOOLWRIGHT_GENERATED_ASSETS_DIR);
+    Saves::Install(store, paths);
+    catalogue = LevelCatalogue::LoadPackaged();
+    targets = Saves::LoadFromResources<SpoolsTargetsStorage>(SpoolsTargetsController::STORAGE_FILE_NAME);
+    ASSERT_TRUE(catalogue);
+    ASSERT_TRUE(targets);
+  }
+  void TearDown() override { Saves::ResetForTests(); }
+
+  std::vector<const SpoolTargetInfo*> RecordsOf(int index) const {
+    std::vector<const SpoolTargetInfo*> out;
+    for (const SpoolTargetInfo& t : targets->_targetInfos)
+      if (t._id == SpoolsTargetsController::TargetId(index)) out.push_back(&t);
+    return out;
+  }
+  static std::vector<Color> DistinctColours(const SpoolTargetInfo& t) {
+    std::vector<Color> out;
+    for (const CustomColor& c : t._colors)
+      if (std::find(out.begin(), out.end(), c.ToColor()) == out.end()) out.push_back(c.ToColor());
+    return out;
+  }
+};
+
+TEST_F(ShippedLevels, EveryLevelHasExactlyOneTargetAndEveryTargetALevel) {
+  ASSERT_GE(catalogue->_levels.size(), 30u);
+  std::set<int> indices;
+  for (const LevelTemplateInfo& level : catalogue->_levels) {
+    EXPECT_TRUE(indices.insert(level._index).second) << "index " << level._index << " twice";
+    EXPECT_EQ(RecordsOf(level._index).size(), 1u) << level._name;
+  }
+  EXPECT_EQ(targets->_targetInfos.size(), catalogue->_levels.size());
+  EXPECT_EQ(LevelTemplates().size(), catalogue->_levels.size()) << "one template per catalogue entry";
+}
+
+TEST_F(ShippedLevels, EachTargetFitsTheCoilAndAsksForSomeWinding) {
+  const CoilLayout& L = CoilContent::Layout();
+  for (const LevelTemplateInfo& level : catalogue->_levels) {
+    SCOPED_TRACE(level._name);
+    auto records = RecordsOf(level._index);
+    ASSERT_EQ(records.size(), 1u);
+    const SpoolTargetInfo& t = *records[0];
+    ASSERT_EQ(t._targetHeights.size(), static_cast<std::size_t>(L.ringCount));
+    ASSERT_EQ(t._colors.size(), static_cast<std::size_t>(L.ringCount));
+    int eligible = 0;
+    for (float h : t._targetHeights) {
+      EXPECT_GE(h, L.coreRadius - 0.005f);
+      EXPECT_LE(h, 0.62f) << "inside the spool body's flanges";
+      eligible += h - L.coreRadius >= CoilProgressController::MIN_RISE ? 1 : 0;
+    }
+    EXPECT_GE(eligible, 1) << "no ring rises: the form and colour measures would have nothing to measure";
+    EXPECT_EQ(t._materialId, level._materialId);
+  }
+}
+
+TEST_F(ShippedLevels, DistinctColoursAreFarEnoughApartForThePalette) {
+  for (const LevelTemplateInfo& level : catalogue->_levels) {
+    SCOPED_TRACE(level._name);
+    const std::vector<Color> colours = DistinctColours(*RecordsOf(level._index).at(0));
+    EXPECT_LE(colours.size(), 5u);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      EXPECT_NE(colours[i], Color::Black());
+      for (std::size_t j = i + 1; j < colours.size(); ++j) {
+        const Color &a = colours[i], &b = colours[j];
+        EXPECT_GE(std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)}), 0.03f);
+      }
+    }
+  }
+}
+
+TEST_F(ShippedLevels, TiersAndStarsRiseAndTheKeyHangsOverARisingRing) {
+  const CoilLayout& L = CoilContent::Layout();
+  for (const LevelTemplateInfo& level : catalogue->_levels) {
+    SCOPED_TRACE(level._name);
+    const auto& tiers = level._progressSettings.ResultProgressInfos();
+    ASSERT_FALSE(tiers.empty());
+    for (std::size_t i = 1; i < tiers.size(); ++i) {
+      EXPECT_GE(tiers[i]._targetProgress, tiers[i - 1]._targetProgress);
+      EXPECT_GT(tiers[i]._reward, tiers[i - 1]._reward);
+    }
+    EXPECT_TRUE(std::is_sorted(level._starFactors.begin(), level._starFactors.end()));
+    for (float f : level._starFactors) {
+      EXPECT_GT(f, 0.0f);
+      EXPECT_LE(f, 1.0f);
+    }
+    int nearest = 0;
+    for (int i = 1; i < L.ringCount; ++i)
+      if (std::fabs(L.RingX(i) - level._keyX) < std::fabs(L.RingX(nearest) - level._keyX)) nearest = i;
+    const float under = RecordsOf(level._index).at(0)->_targetHeights[static_cast<std::size_t>(nearest)];
+    EXPECT_GE(under - L.coreRadius, 0.01f) << "the key hangs over a ring the thread can raise";
+    EXPECT_GT(level._keyHeight, under);
+  }
+}
+
+TEST_F(ShippedLevels, TheyGrowHarder) {
+  const auto& levels = catalogue->_levels;
+  auto record = [&](const LevelTemplateInfo& l) { return *RecordsOf(l._index).at(0); };
+  // The first ones: one simple shape, one or two colours, nothing to place.
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_LE(DistinctColours(record(levels[i])).size(), 2u) << levels[i]._name;
+    EXPECT_TRUE(record(levels[i])._decorationInfos.empty()) << levels[i]._name;
+  }
+  std::size_t mostColours = 0, mostDecorations = 0;
+  for (std::size_t i = levels.size() - 5; i < levels.size(); ++i) {
+    mostColours = std::max(mostColours, DistinctColours(record(levels[i])).size());
+    mostDecorations = std::max(mostDecorations, record(levels[i])._decorationInfos.size());
+  }
+  EXPECT_EQ(mostColours, 5u);
+  EXPECT_GE(mostDecorations, 4u);
+}
+
+}  // namespace
