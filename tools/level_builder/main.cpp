@@ -20,6 +20,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/physics/layer_mask.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/display.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -300,6 +301,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<Display> display = Display::CreateHeadless(SCAN_WIDTH, SCAN_HEIGHT);
     if (!display) throw std::runtime_error("the silhouettes need a GL display and none could be made");
     Engine engine;
+    Physics::Install(PhysicsWorld::CreateBullet());
     Screen::SetSize(SCAN_WIDTH, SCAN_HEIGHT);
     Graphics::SetDevice(&display->Device());
 
