@@ -27,3 +27,20 @@ endif()
 if(NOT date1 STREQUAL date2)
   message(FATAL_ERROR "first-run date changed: ${date1} -> ${date2}")
 endif()
+# A chosen level, straight into play, with its HUD showing the form picture of that level's target;
+# the stored progress (level 1, from the run before) stays.
+execute_process(COMMAND ${APP} --headless --data-dir ${WORK}/data --frames 30 --level 12
+  --report ${WORK}/third.json RESULT_VARIABLE rc3)
+if(NOT rc3 EQUAL 0)
+  message(FATAL_ERROR "third run failed: ${rc3}")
+endif()
+file(READ ${WORK}/third.json third)
+string(JSON screen3 GET "${third}" screen)
+string(JSON level3 GET "${third}" level levelIndex)
+string(JSON picture3 GET "${third}" hud picture)
+string(JSON ready3 GET "${third}" targets ready)
+string(JSON stored3 GET "${third}" prefs current_level_key)
+if(NOT screen3 STREQUAL "Game" OR NOT level3 EQUAL 12 OR NOT picture3 EQUAL 0 OR NOT ready3 STREQUAL "ON"
+   OR NOT stored3 EQUAL 1)
+  message(FATAL_ERROR "third run: screen=${screen3} level=${level3} picture=${picture3} ready=${ready3} stored=${stored3}")
+endif()

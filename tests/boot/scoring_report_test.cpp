@@ -12,6 +12,8 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 using namespace sw;
 using nlohmann::json;
 
@@ -138,6 +140,38 @@ TEST_F(ScoringReport, ARunMayStartOnAChosenLevelStraightIntoPlayLeavingTheProgre
   EXPECT_EQ(r["level"]["levelIndex"], 7);
   EXPECT_EQ(r["level"]["index"], 7);
   EXPECT_EQ(r["prefs"]["current_level_key"], 2);
+}
+
+}  // namespace
+
+namespace {
+
+/// Runs a script from the tree in a scratch working directory, so its relative paths land there.
+class DocumentedScript : public test::GameTest {
+ protected:
+  test::TempDir tmp;
+  std::filesystem::path before = std::filesystem::current_path();
+  void TearDown() override {
+    std::filesystem::current_path(before);
+    GameTest::TearDown();
+  }
+};
+
+TEST_F(DocumentedScript, TheTargetExampleWritesThePicturesAndReportsTheWinding) {
+  std::ifstream in(std::filesystem::path(SPOOLWRIGHT_SOURCE_DIR) / "docs" / "examples" / "level_target.json");
+  json script = json::parse(in);
+  Boot();
+  std::filesystem::current_path(tmp.Path());
+  ScriptRunner runner(*session, DT);
+  ScriptResult r = runner.Run(script);
+  ASSERT_TRUE(r.ok) << r.error;
+  for (const char* name : {"target_form.png", "target_color.png", "target_finished.png"})
+    EXPECT_TRUE(std::filesystem::exists(tmp / "targets" / name)) << name;
+  std::ifstream reportFile(tmp / "level.json");
+  json report = json::parse(reportFile);
+  EXPECT_GT(report["progress"]["size"].get<float>(), 0.05f);
+  EXPECT_EQ(report["hud"]["picture"], 0);
+  EXPECT_EQ(report["targets"]["ready"], true);
 }
 
 }  // namespace
