@@ -46,14 +46,15 @@ void TargetCoilCreater::RenderTargets() {
     return;
   }
   camera->gameObject()->SetActive(true);
-  const Vector3 minPoint = camera->WorldToScreenPoint(coil->MinTransform()->position());
-  const Vector3 maxPoint = camera->WorldToScreenPoint(coil->MaxTransform()->position());
-  const float minX = minPoint.x, maxX = maxPoint.x, minY = minPoint.y;
-
   const int width = static_cast<int>(static_cast<float>(Screen::width()) / _screenSizeDownSampler);
   const int height = static_cast<int>(static_cast<float>(Screen::height()) / _screenSizeDownSampler);
   _renderTexture = std::make_shared<RenderTexture>(width, height, 24);
   camera->targetTexture = _renderTexture;
+  // Projected once the camera draws into the target, so the rectangle is in the pixels it is read
+  // from whatever the down-sampling (at 1 these are the screen's pixels).
+  const Vector3 minPoint = camera->WorldToScreenPoint(coil->MinTransform()->position());
+  const Vector3 maxPoint = camera->WorldToScreenPoint(coil->MaxTransform()->position());
+  const float minX = minPoint.x, maxX = maxPoint.x, minY = minPoint.y;
 
   // One square of screen pixels for all three pictures: as wide as the spool body, centred on its axis.
   const int size = std::max(0, static_cast<int>(maxX - minX));

@@ -34,7 +34,7 @@ class TargetCoilCreater : public Component, public ITargetCreator {
 
   /// Sees the target coil and its decorations on the "TargetCoil" layer; inactive but while rendering.
   Ref<Camera> _targetCamera;
-  /// The off-screen target is the screen size divided by this.
+  /// The off-screen target is the screen size divided by this, and so are the pictures.
   float _screenSizeDownSampler = 1;
   Ref<Coil> _targetCoil;
 

@@ -52,6 +52,10 @@ TargetCoilCreater* BuildTargetStage() {
   GameObject* createrObj = GameObject::Create("TargetCoilCreater");
   auto* creater = createrObj->AddComponent<TargetCoilCreater>();
   creater->_targetCamera = camera->SelfRef(camera);
+  // Two thirds of the screen's pixels still give the HUD's card a picture sharper than it shows,
+  // and a target of under half the pixels costs a software rasteriser under half as much to make
+  // and clear.
+  creater->_screenSizeDownSampler = 1.5f;
   creater->_targetCoil = coil->SelfRef(coil);
   return creater;
 }
