@@ -4,8 +4,8 @@
 #include "core/game_controller.h"
 #include "core/level.h"
 #include "platform/components/camera.h"
+#include "platform/components/renderers.h"
 #include "platform/components/collider.h"
-#include "platform/components/graphics.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/render/graphics_device.h"
@@ -36,12 +36,13 @@ Image CoilContourScanner::Capture(int width, int height) const {
   auto target = std::make_shared<RenderTexture>(width, height, 24);
   auto image = std::make_shared<Texture2D>(width, height);
   camera->targetTexture = target;
-  camera->Render();
-  Graphics::SetActiveTarget(target.get());
-  if (GraphicsDevice* device = Graphics::Device()) image->ReadPixels(*device, {0, 0, width, height});
+  camera->Render();  // leaves the device on the target
+  if (GraphicsDevice* device = SceneRenderer::Device()) {
+    image->ReadPixels(*device, {0, 0, width, height});
+    device->BeginPass(nullptr);
+  }
   camera->targetTexture.reset();
   camera->gameObject()->SetActive(false);
-  Graphics::SetActiveTarget(nullptr);
   target->Release();
   return image->GetImage();
 }

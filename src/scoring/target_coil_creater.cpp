@@ -3,7 +3,6 @@
 #include "coil/coil.h"
 #include "coil/idecoration.h"
 #include "platform/components/camera.h"
-#include "platform/components/graphics.h"
 #include "platform/components/renderers.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -56,14 +55,15 @@ void TargetCoilCreater::RenderTargets() {
   const Vector3 maxPoint = camera->WorldToScreenPoint(coil->MaxTransform()->position());
   const float minX = minPoint.x, maxX = maxPoint.x, minY = minPoint.y;
 
-  // One square of screen pixels for all three pictures: as wide as the spool body, centred on its axis.
+  // One square of the target's pixels for all three pictures: as wide as the spool body, centred on
+  // its axis.
   const int size = std::max(0, static_cast<int>(maxX - minX));
   const RectInt rect{static_cast<int>(minX), static_cast<int>(minY - static_cast<float>(size) * 0.5f), size, size};
   auto read = [&] {
+    // The render leaves the device on the camera's target, which the pixels are read from.
     camera->Render();
-    Graphics::SetActiveTarget(_renderTexture.get());
     auto image = std::make_shared<Texture2D>(size, size);
-    if (GraphicsDevice* device = Graphics::Device()) image->ReadPixels(*device, rect);
+    if (GraphicsDevice* device = SceneRenderer::Device()) image->ReadPixels(*device, rect);
     // The pictures are opaque: whatever alpha the render left is not theirs.
     Image pixels = image->GetImage();
     for (std::size_t i = 3; i < pixels.rgba.size(); i += 4) pixels.rgba[i] = 255;

@@ -4,7 +4,6 @@
 #include "content/scenes/game_camera_pose.h"
 #include "platform/components/camera.h"
 #include "platform/components/collider.h"
-#include "platform/components/graphics.h"
 #include "platform/components/renderers.h"
 #include "platform/core/time.h"
 #include "platform/render/display.h"
@@ -73,7 +72,7 @@ TEST_F(ContourScanner, ASilhouetteSeenThroughTheGameCameraGivesTheRingsItsHeight
   display = Display::CreateHeadless(540, 960);
   if (!display) GTEST_SKIP() << "headless EGL is not available here";
   Screen::SetSize(540, 960);
-  Graphics::SetDevice(&display->Device());
+  SceneRenderer::SetDevice(&display->Device());
   // A step: lit from 0.35 up over the left half of the rings, from 0.5 up over the right half.
   auto mesh = std::make_shared<Mesh>();
   mesh->SetVertices(std::vector<Vector3>{{-0.5f, 0.35f, 0},

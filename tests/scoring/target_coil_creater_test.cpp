@@ -8,12 +8,12 @@
 #include "content/scoring/target_stage_builder.h"
 #include "model/saves/saves.h"
 #include "platform/components/camera.h"
-#include "platform/components/graphics.h"
 #include "platform/components/renderers.h"
 #include "platform/core/time.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/render/display.h"
 #include "platform/render/material.h"
+#include "platform/render/render_texture.h"
 #include "platform/render/render_test_support.h"
 #include "platform/render/texture_2d.h"
 #include "platform/storage/memory_preference_store.h"
@@ -87,7 +87,7 @@ class TargetPictures : public test::EngineTest {
   void Build(std::unique_ptr<Display> d) {
     display = std::move(d);
     Screen::SetSize(display->Width(), display->Height());
-    Graphics::SetDevice(&display->Device());
+    SceneRenderer::SetDevice(&display->Device());
     Coil::SelectedSpoolProvider = [] { return CoilContent::DefaultSpoolBody(); };
     GameObject::Create("Targets")->AddComponent<SpoolsTargetsController>();
     GameObject::Create("Sun")->AddComponent<Light>();
@@ -110,8 +110,12 @@ TEST_F(TargetPictures, ThreeSquaresAsWideAsTheSpoolBodyAfterThreeEndsOfFrame) {
   Camera* camera = creater->_targetCamera.Get();
   const Vector3 cameraAt = camera->transform()->position();
   Coil* coil = creater->_targetCoil.Get();
+  // The spool body's width in the pixels of the off-screen target, the screen's divided down.
+  const float ds = creater->_screenSizeDownSampler;
+  camera->targetTexture = std::make_shared<RenderTexture>(static_cast<int>(540 / ds), static_cast<int>(960 / ds));
   const float width = camera->WorldToScreenPoint(coil->MaxTransform()->position()).x -
                       camera->WorldToScreenPoint(coil->MinTransform()->position()).x;
+  camera->targetTexture.reset();
 
   std::vector<std::string> calls;
   EventSubscription ready = TargetCoilCreater::OnReady.Subscribe(

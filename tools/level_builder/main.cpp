@@ -14,7 +14,6 @@
 #include "model/saves/saves.h"
 #include "platform/components/camera.h"
 #include "platform/components/collider.h"
-#include "platform/components/graphics.h"
 #include "platform/components/renderers.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -303,7 +302,7 @@ int main(int argc, char** argv) {
     Engine engine;
     Physics::Install(PhysicsWorld::CreateBullet());
     Screen::SetSize(SCAN_WIDTH, SCAN_HEIGHT);
-    Graphics::SetDevice(&display->Device());
+    SceneRenderer::SetDevice(&display->Device());
 
     ScanScene scene = BuildScanScene();
     GameObject* storage = GameObject::Create("SpoolsTargetsController");

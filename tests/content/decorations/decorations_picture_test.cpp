@@ -113,10 +113,12 @@ TEST_F(DecorationsPicture, EveryKindShowsInFrontOfAFinishedCoil) {
   }
   ASSERT_EQ(gc->CurrentLevel()->CurrentLevelState(), LevelState::Decoration);
 
-  // A wound coil with a gentle waist, as a player might leave it.
+  // A wound coil with a gentle waist, as a player might leave it. Every ring is wound, also those
+  // the level's target leaves bare, so the picture has the coil's full height.
   const auto rings = coil->AllElements();
   for (std::size_t i = 0; i < rings.size(); ++i) {
     float t = static_cast<float>(i) / static_cast<float>(rings.size() - 1);
+    rings[i]->SetIsAvailable(true);
     rings[i]->SetHeight(0.66f - 0.06f * std::sin(Mathf::PI * t) + 0.025f * std::cos(6 * Mathf::PI * t));
   }
   coil->UpdateMeshes();
