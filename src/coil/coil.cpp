@@ -102,7 +102,7 @@ void Coil::SetDecorations(const SpoolTargetInfo& targetInfo) {
     return;
   }
   for (const DecorationInfo& d : targetInfo._decorationInfos) {
-    GameObject* decoration = catalog->CreateDecorationById(d._id);
+    GameObject* decoration = catalog->CreateDecoration(d._id);
     if (!decoration) {
       Log::Error("Target {}: the catalogue has no decoration '{}'", targetInfo._id, d._id);
       continue;

@@ -20,7 +20,7 @@ class IDecorationCatalog {
  public:
   virtual ~IDecorationCatalog() = default;
   /// A new decoration of that kind without a parent, or null when the catalogue lacks the id.
-  virtual GameObject* CreateDecorationById(const std::string& id) = 0;
+  virtual GameObject* CreateDecoration(const std::string& id) = 0;
   virtual bool HasDecoration(const std::string& id) const = 0;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "coil/idecoration.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"
 
@@ -13,7 +14,7 @@ class Collider;
 /// off the coil), drags it and places it; while it is held it lies on the surface in front of it.
 /// The decoration stage, the decal items and the decoration hint hear about all three moves
 /// through the static events; whoever moves the decoration calls OnTaken, OnDragged and OnPlaced.
-class Decoration : public Component {
+class Decoration : public Component, public IDecoration {
  public:
   /// Height in pixels of the screen the finger offset was authored for.
   static constexpr float TARGET_RESOLUTION = 2560.0f;
@@ -42,7 +43,7 @@ class Decoration : public Component {
   std::string _id;
   bool _canMove = true;
 
-  const std::string& Id() const { return _id; }
+  const std::string& Id() const override { return _id; }
   /// False for a decoration that the decoration stage's help snapped into place: it stays put.
   bool CanMove() const { return _canMove; }
   void SetCanMove(bool value) { _canMove = value; }

@@ -30,4 +30,9 @@ Decoration* DecorationsController::CreateDecorationById(std::string_view id) con
   return decoration;
 }
 
+GameObject* DecorationsController::CreateDecoration(const std::string& id) {
+  Decoration* decoration = CreateDecorationById(id);
+  return decoration ? decoration->gameObject() : nullptr;
+}
+
 }  // namespace sw

@@ -1,6 +1,7 @@
 // Every shipped level, as the build made it from assets/levels: its target record and its
 // catalogue entry hold what the game relies on.
 #include "content/coil/coil_content.h"
+#include "content/decorations/decoration_kinds.h"
 #include "content/levels/level_catalogue.h"
 #include "content/levels/level_templates.h"
 #include "model/saves/saves.h"
@@ -93,6 +94,23 @@ TEST_F(ShippedLevels, DistinctColoursAreFarEnoughApartForThePalette) {
         const Color &a = colours[i], &b = colours[j];
         EXPECT_GE(std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)}), 0.03f);
       }
+    }
+  }
+}
+
+TEST_F(ShippedLevels, EveryDecorationIsAKindOfTheCatalogueAndSitsOnWoundThread) {
+  std::set<std::string> kinds;
+  for (const DecorationKind& kind : DecorationContent::Kinds()) kinds.insert(kind.id);
+  const CoilLayout& L = CoilContent::Layout();
+  for (const LevelTemplateInfo& level : catalogue->_levels) {
+    SCOPED_TRACE(level._name);
+    const SpoolTargetInfo& t = *RecordsOf(level._index).at(0);
+    for (const DecorationInfo& d : t._decorationInfos) {
+      EXPECT_TRUE(kinds.count(d._id)) << d._id;
+      int nearest = 0;
+      for (int i = 1; i < L.ringCount; ++i)
+        if (std::fabs(L.RingX(i) - d._localPosition.x) < std::fabs(L.RingX(nearest) - d._localPosition.x)) nearest = i;
+      EXPECT_GE(t._targetHeights[static_cast<std::size_t>(nearest)] - L.coreRadius, 0.01f) << d._id;
     }
   }
 }

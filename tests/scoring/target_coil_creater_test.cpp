@@ -13,8 +13,8 @@
 #include "platform/physics/layer_mask.h"
 #include "platform/render/display.h"
 #include "platform/render/material.h"
-#include "platform/render/render_texture.h"
 #include "platform/render/render_test_support.h"
+#include "platform/render/render_texture.h"
 #include "platform/render/texture_2d.h"
 #include "platform/storage/memory_preference_store.h"
 #include "platform/storage/temp_dir.h"
@@ -31,7 +31,7 @@ constexpr Color DECORATION_COLOR{1, 0, 1, 1};
 class CubeCatalog : public Component, public IDecorationCatalog {
  public:
   int made = 0;
-  GameObject* CreateDecorationById(const std::string& id) override {
+  GameObject* CreateDecoration(const std::string& id) override {
     ++made;
     GameObject* go = GameObject::Create("Decoration_" + id);
     go->AddComponent<MeshFilter>()->sharedMesh = test::MakeCubeMesh(0.25f);

@@ -8,6 +8,7 @@
 #include "coil/deform_element.h"
 #include "coil/idecoration.h"
 #include "content/coil/coil_content.h"
+#include "content/decorations/decoration_kinds.h"
 #include "content/levels/level_catalogue.h"
 #include "content/scenes/game_camera_pose.h"
 #include "level_source.h"
@@ -151,6 +152,15 @@ bool Distinct(const Color& a, const Color& b) {
   return std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)}) >= DISTINCT_COLOURS;
 }
 
+/// Every decoration a target names must be a kind of the catalogue.
+void CheckDecorations(const LevelSource& level) {
+  std::set<std::string> kinds;
+  for (const DecorationKind& kind : DecorationContent::Kinds()) kinds.insert(kind.id);
+  for (const DecorationPlacement& d : level.decorations)
+    if (!kinds.count(d.id))
+      throw std::runtime_error(level.file.filename().string() + ": no decoration kind \"" + d.id + "\"");
+}
+
 void CheckColours(const LevelSource& level) {
   std::vector<Color> distinct;
   for (const ColorBand& band : level.bands) {
@@ -281,6 +291,7 @@ int main(int argc, char** argv) {
     for (const auto& file : files) {
       levels.push_back(ReadLevelSource(file, L.coreRadius, MAX_RADIUS));
       CheckColours(levels.back());
+      CheckDecorations(levels.back());
       if (!indices.insert(levels.back().index).second)
         throw std::runtime_error(file.filename().string() + ": index " + std::to_string(levels.back().index) +
                                  " is used by another level");

@@ -1,12 +1,14 @@
 #include "content/scoring/target_stage_builder.h"
 
 #include "coil/coil.h"
+#include "coil/idecoration.h"
 #include "content/coil/coil_content.h"
 #include "core/game_controller.h"
 #include "platform/components/camera.h"
 #include "platform/physics/layer_mask.h"
 #include "scoring/coil_progress_controller.h"
 #include "scoring/target_coil_creater.h"
+#include "stages/decorations_controller.h"
 
 #include <cmath>
 
@@ -61,6 +63,12 @@ TargetCoilCreater* BuildTargetStage() {
 }
 
 void WireScoring(GameController& gc, Coil& coil, TargetCoilCreater& creater) {
+  // Both coils make and know their decorations through the general scene's catalogue.
+  if (DecorationsController* catalogue = DecorationsController::Instance()) {
+    Ref<IDecorationCatalog> ref(catalogue->SelfRef(catalogue));
+    coil._decorationCatalog = ref;
+    if (Coil* target = creater._targetCoil.Get()) target->_decorationCatalog = ref;
+  }
   if (auto* progress = coil.GetComponent<CoilProgressController>())
     gc._levelProgress = Ref<ILevelProgress>(progress->SelfRef(progress));
   gc._targetCoilCreater = Ref<ITargetCreator>(creater.SelfRef(&creater));
