@@ -11,6 +11,7 @@
 #include "content/decorations/decoration_kinds.h"
 #include "content/levels/level_catalogue.h"
 #include "content/scenes/game_camera_pose.h"
+#include "core/level.h"
 #include "level_source.h"
 #include "model/saves/saves.h"
 #include "platform/components/camera.h"
@@ -28,6 +29,7 @@
 #include "platform/storage/paths.h"
 #include "scoring/coil_contour_scanner.h"
 #include "scoring/coil_progress_controller.h"
+#include "scoring/levels_creater_saver.h"
 #include "scoring/spools_targets_controller.h"
 
 #include <algorithm>
@@ -190,6 +192,14 @@ void BuildTarget(const LevelSource& level, const ScanScene& scene, SpoolsTargets
   GameObject* holder = GameObject::Create("CoilHolder");
   Coil* coil = CoilContent::BuildCoil(holder->transform(), LayerMask::NameToLayer("Coil"));
   auto* scanner = coil->gameObject()->AddComponent<CoilContourScanner>();
+  // The level and its scanner, tied as the authoring scene ties them; the level's index names the record.
+  auto* levelComponent =
+      GameObject::Create("Level_" + std::to_string(level.index), holder->transform())->AddComponent<Level>();
+  levelComponent->_index = level.index;
+  levelComponent->_spoolMaterialId = level.material;
+  auto* saver = holder->AddComponent<LevelsCreaterSaver>();
+  saver->_level = levelComponent->SelfRef(levelComponent);
+  saver->_coilContourScanner = scanner->SelfRef(scanner);
   scanner->_scannerCamera = scene.scannerCamera->SelfRef(scene.scannerCamera);
   scanner->_gameCamera = scene.gameCamera->SelfRef(scene.gameCamera);
   scanner->_raycastPlane = scene.raycastPlane->ref();
@@ -237,8 +247,8 @@ void BuildTarget(const LevelSource& level, const ScanScene& scene, SpoolsTargets
     marker->transform()->SetLocalPosition({CoilX(d.x), side, std::sqrt(std::max(r * r - side * side, 0.0f))});
   }
 
-  const std::string id = SpoolsTargetsController::TargetId(level.index);
-  if (!targets.Save(*coil, id, level.material, false))
+  const std::string id = SpoolsTargetsController::TargetId(saver->LevelIndex());
+  if (!targets.Save(*coil, id, saver->GetLevel()->SpoolMaterialId(), false))
     throw std::runtime_error(name + ": index " + std::to_string(level.index) + " is used by another level");
   DestroyImmediate(holder);
   DestroyImmediate(silhouette);
