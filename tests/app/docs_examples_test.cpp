@@ -86,18 +86,66 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
          EXPECT_EQ(r["level"]["state"], "Twist");
          EXPECT_TRUE(r["thread"]["active"].get<bool>()) << "with its thread";
-         // Half-wound: the finger stayed over the right half, so the right rings took thread and the
-         // left ones are still the bare core; none is full.
+         // Half-wound: the finger stayed over the right half, so the rings the target raises there
+         // took thread, the left ones are still the bare core, and the rings the target leaves bare
+         // took none; the form is far from done.
          const json& rings = r["coil"]["rings"];
-         int woundRight = 0;
+         int raisedRight = 0, woundRight = 0;
          for (std::size_t i = 0; i < rings.size(); ++i) {
-           if (i < rings.size() / 3) {
+           if (i < rings.size() / 3 || !rings[i]["available"].get<bool>()) {
              EXPECT_LT(Grown(rings[i]), 1e-4f) << "ring " << i << " is bare";
            }
-           if (i >= rings.size() / 2) woundRight += Grown(rings[i]) > 0.02f;
-           EXPECT_LT(rings[i]["height"].get<float>(), rings[i]["target"].get<float>());
+           if (i >= rings.size() / 2 && rings[i]["available"].get<bool>()) {
+             ++raisedRight;
+             woundRight += Grown(rings[i]) > 0.02f;
+           }
          }
-         EXPECT_GE(woundRight, static_cast<int>(rings.size() / 2) - 1) << "of " << rings.size() / 2;
+         EXPECT_GT(raisedRight, 5);
+         EXPECT_GE(woundRight, raisedRight - 1) << "of " << raisedRight;
+         EXPECT_GT(r["progress"]["size"].get<float>(), 0.05f);
+         EXPECT_LT(r["progress"]["size"].get<float>(), 0.9f);
+       }},
+      {"scripts/play --headless --size 540x960 --script docs/images/level_first_script.json",
+       [](const json& r, const std::filesystem::path& cwd) {
+         EXPECT_TRUE(IsPng(cwd / "level_first.png"));
+         EXPECT_EQ(r["screen"], "Game");
+         EXPECT_EQ(r["level"]["levelIndex"], 0);
+         EXPECT_EQ(r["targets"]["ready"], true);
+         EXPECT_EQ(r["hud"]["picture"], 0) << "the HUD shows the first level's form";
+         EXPECT_EQ(r["palette"].size(), 1u) << "a single bulge in one colour";
+       }},
+      {"scripts/play --headless --size 540x960 --pref current_level_key=27 --level 27 --script "
+       "docs/images/level_late_script.json",
+       [](const json& r, const std::filesystem::path& cwd) {
+         EXPECT_TRUE(IsPng(cwd / "level_late.png"));
+         for (const char* name : {"target_form.png", "target_color.png", "target_finished.png"})
+           EXPECT_TRUE(IsPng(cwd / "level_late_targets" / name)) << name;
+         EXPECT_EQ(r["level"]["levelIndex"], 27);
+         EXPECT_EQ(r["palette"].size(), 3u) << "three colours";
+         EXPECT_EQ(r["decorKinds"], json::array({"moon", "star"})) << "a moon and three stars";
+         EXPECT_GT(r["progress"]["size"].get<float>(), 0.1f) << "some winding";
+         EXPECT_EQ(r["hud"]["picture"], 0);
+         EXPECT_EQ(r["hud"]["nextButton"], true);
+       }},
+      {"scripts/play --headless --level 12 --frames 10 --script docs/examples/level_target.json",
+       [](const json& r, const std::filesystem::path& cwd) {
+         for (const char* name : {"target_form.png", "target_color.png", "target_finished.png"})
+           EXPECT_TRUE(IsPng(cwd / "targets" / name)) << name;
+         const json written = json::parse(test::ReadText(cwd / "level.json"));
+         EXPECT_EQ(written["level"]["levelIndex"], 12);
+         EXPECT_EQ(r["prefs"]["current_level_key"], 0) << "the stored progress is left as it is";
+         EXPECT_GT(written["progress"]["size"].get<float>(), 0.0f);
+       }},
+      {json::parse(R"([{"frames": 10}, {"targets": "targets"}, {"down": [540, 1000]}, {"wait": 3},
+                       {"up": [540, 1000]}, {"report": "level.json"}])")
+           .dump(),
+       [](const json&, const std::filesystem::path& cwd) {
+         for (const char* name : {"target_form.png", "target_color.png", "target_finished.png"})
+           EXPECT_TRUE(IsPng(cwd / "targets" / name)) << name;
+         const json written = json::parse(test::ReadText(cwd / "level.json"));
+         EXPECT_EQ(written["targets"]["ready"], true);
+         EXPECT_GT(written["progress"]["size"].get<float>(), 0.05f) << "the middle of the first level's bulge is wound";
+         EXPECT_EQ(written["hud"]["picture"], 0);
        }},
       {json::parse(R"([{"frames": 30}, {"report": "catalogue.json"}])").dump(),
        [](const json& r, const std::filesystem::path& cwd) {
@@ -157,9 +205,14 @@ const std::map<std::string, Check>& Checks() {
        [](const json& r, const std::filesystem::path& cwd) {
          EXPECT_TRUE(IsPng(cwd / "held.png"));
          EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
+         // The left end of what the first level's target raises is wound; the bare rings before it
+         // and the far end are not.
          const json& rings = r["coil"]["rings"];
-         EXPECT_GT(Grown(rings[0]), 0.1f) << "the left end is wound";
-         for (std::size_t i = 25; i < rings.size(); ++i) EXPECT_LT(Grown(rings[i]), 1e-4f) << "ring " << i;
+         std::size_t first = 0;
+         while (first < rings.size() && !rings[first]["available"].get<bool>()) EXPECT_EQ(Grown(rings[first++]), 0.0f);
+         ASSERT_LT(first + 25, rings.size());
+         EXPECT_GT(Grown(rings[first]), 0.05f) << "the left end is wound";
+         for (std::size_t i = first + 25; i < rings.size(); ++i) EXPECT_LT(Grown(rings[i]), 1e-4f) << "ring " << i;
        }},
       {"scripts/play --headless --size 540x960 --script docs/images/house_video_script.json --screenshot "
        "house_video.png",

@@ -58,8 +58,14 @@ TEST_F(AppWindow, TheSameScriptPlaysInAVisibleWindowWithItsReportAndPicture) {
   const json r = Report();
   EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
   EXPECT_TRUE(r["level"]["started"].get<bool>());
-  const json& ring = r["coil"]["rings"][0];
-  EXPECT_GT(ring["height"].get<float>() - ring["start"].get<float>(), 0.05f) << "the held finger wound the left end";
+  // The leftmost ring the level's target raises (the bare ones before it cannot take thread).
+  const json& rings = r["coil"]["rings"];
+  std::size_t first = 0;
+  while (first < rings.size() && !rings[first]["available"].get<bool>()) ++first;
+  ASSERT_LT(first, rings.size());
+  const json& ring = rings[first];
+  // It rises little in the target (the foot of the bulge), so it slows early and is wound past it.
+  EXPECT_GT(ring["height"].get<float>() - ring["start"].get<float>(), 0.02f) << "the held finger wound the left end";
   EXPECT_EQ(r["window"]["frame"]["width"], 360) << "the resize step reached the window";
   EXPECT_EQ(r["screen"], "Game") << "back does nothing in a level";
   for (const char* png : {"step.png", "end.png"}) EXPECT_EQ(test::ReadText(cwd_ / png).rfind("\x89PNG", 0), 0u) << png;

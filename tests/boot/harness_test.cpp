@@ -158,8 +158,12 @@ TEST_F(Harness, AScriptFromTheFirstFrameWaitsForTheFirstScreenSoItsFirstPressCou
   EXPECT_TRUE(session->warnings().empty()) << session->warnings().front();
   nlohmann::json report = session->Report();
   EXPECT_TRUE(report["level"]["started"].get<bool>());
-  const auto& ring = report["coil"]["rings"][0];
-  EXPECT_GT(ring["height"].get<float>() - ring["start"].get<float>(), 0.05f);
+  // The leftmost ring the level's target raises (the bare ones before it cannot take thread).
+  const auto& rings = report["coil"]["rings"];
+  std::size_t first = 0;
+  while (first < rings.size() && !rings[first]["available"].get<bool>()) ++first;
+  ASSERT_LT(first, rings.size());
+  EXPECT_GT(rings[first]["height"].get<float>() - rings[first]["start"].get<float>(), 0.05f);
 }
 
 TEST_F(Harness, APressOrClickThatReachesNothingIsAWarningOnTheLogAndInTheReport) {

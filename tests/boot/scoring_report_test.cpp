@@ -117,15 +117,20 @@ TEST_F(ScoringReport, TheTargetsStepWritesThreePicturesOfTheirSize) {
   }
 }
 
-TEST_F(ScoringReport, TheTargetsStepFailsBeforeThereArePictures) {
+TEST_F(ScoringReport, TheTargetsStepFailsBeforeThereArePicturesOrWithoutAFolder) {
   SessionOptions o;
   o.memoryPreferences = true;
   session = std::make_unique<GameSession>(o);
   ScriptRunner runner(*session, DT);
+  // The script starts once the level is built; its pictures come a few frames later.
   ScriptResult r = runner.Run(json::parse(R"([{"targets": "unused"}])"));
   EXPECT_FALSE(r.ok);
-  EXPECT_THAT(r.error, ::testing::HasSubstr("step 1: no level"));
+  EXPECT_THAT(r.error, ::testing::HasSubstr("step 1: the target pictures are not made yet"));
   EXPECT_THAT(runner.Run(json::parse(R"([{"targets": 3}])")).error, ::testing::HasSubstr("targets wants a folder"));
+  EXPECT_THAT(runner.Run(json::parse(R"([{"targets": ""}])")).error, ::testing::HasSubstr("targets wants a folder"));
+  std::string error;
+  EXPECT_FALSE(WriteTargetPictures("unused", error));
+  EXPECT_EQ(error, "the target pictures are not made yet");
 }
 
 TEST_F(ScoringReport, ARunMayStartOnAChosenLevelStraightIntoPlayLeavingTheProgressAlone) {
