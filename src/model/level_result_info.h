@@ -4,6 +4,7 @@
 // stored spool keeps its figures.
 #include "model/idata.h"
 #include "model/level_progress_settings.h"
+#include "platform/storage/record_fields.h"
 
 namespace sw {
 
@@ -13,6 +14,8 @@ struct LevelResultInfo : IData {
   int _stars = 0;
   /// The running level number (the level's LevelIndex), not its template's index.
   int _levelNumber = 0;
+
+  SW_RECORD_FIELDS(_progress, _resultProgressInfo, _stars, _levelNumber)
 };
 
 }  // namespace sw
