@@ -10,6 +10,8 @@
 #include "scoring/coil_progress_controller.h"
 #include "scoring/spools_targets_controller.h"
 
+#include "support/tuning_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +30,7 @@ class ShippedLevels : public ::testing::Test {
   std::optional<SpoolsTargetsStorage> targets;
 
   void SetUp() override {
+    test::LoadShippedTuning();
     paths.SetResourcesDir(SPOOLWRIGHT_ASSETS_DIR);
     paths.AddResourcesDir(SPOOLWRIGHT_GENERATED_ASSETS_DIR);
     Saves::Install(store, paths);

@@ -55,7 +55,7 @@ TEST(Tuning, TheShippedFilesLoadWhole) {
   const CoilTuning& coil = Tuning::Get<CoilTuning>();
   EXPECT_GT(coil.layout.ringCount, 0);
   EXPECT_GT(coil.rotation.increaseCurve.length(), 0);
-  EXPECT_FALSE(Tuning::Get<LevelsTuning>().levels.empty());
+  EXPECT_GT(Tuning::Get<LevelsTuning>().key.overlapRadius, 0.0f);
 }
 
 TEST(Tuning, DamageStopsTheLoadNamingTheFileAndTheKey) {

@@ -1,7 +1,6 @@
 #include "scoring/coil_contour_scanner.h"
 
 #include "coil/deform_element.h"
-#include "content/scenes/game_camera_pose.h"
 #include "platform/components/camera.h"
 #include "platform/components/collider.h"
 #include "platform/components/renderers.h"
@@ -91,11 +90,14 @@ TEST_F(ContourScanner, ASilhouetteSeenThroughTheGameCameraGivesTheRingsItsHeight
   white->SetCullMode(CullMode::Off);
   silhouette->AddComponent<MeshRenderer>()->sharedMaterial = white;
 
+  // Both posed as the game's camera sits, a little above the coil and looking down at it.
   auto camera = [](const char* name) {
     GameObject* go = GameObject::Create(name);
-    go->transform()->SetPosition(GameCameraPose::POSITION);
-    go->transform()->SetEulerAngles({GameCameraPose::PITCH, 0, 0});
-    return go->AddComponent<Camera>();
+    go->transform()->SetPosition({0, 1.25f, 7.2f});
+    go->transform()->SetEulerAngles({-9, 0, 0});
+    auto* c = go->AddComponent<Camera>();
+    c->fieldOfView = 40;
+    return c;
   };
   Camera* game = camera("GameCamera");
   Camera* scan = camera("ScannerCamera");

@@ -20,6 +20,7 @@
 #include "platform/storage/temp_dir.h"
 #include "scoring/spools_targets_controller.h"
 #include "scoring_fixture.h"
+#include "support/tuning_fixture.h"
 
 using namespace sw;
 
@@ -55,6 +56,7 @@ class TargetPictures : public test::EngineTest {
   const Color coral = Color::Hex(0xF2545B);
 
   void SetUp() override {
+    test::LoadShippedTuning();
     paths.SetDataDir(tmp / "data");
     paths.SetResourcesDir(tmp.Path());
     Saves::Install(store, paths);

@@ -3,14 +3,15 @@
 // own contour scanner, and both files are written with the game's own record serialiser, then read
 // back and checked, so a broken target stops the build instead of a level.
 //
-//   spoolwright_levels --sources assets/levels --out build/dev/generated/assets
+//   spoolwright_levels --sources assets/levels --assets assets --out build/dev/generated/assets
 #include "coil/coil.h"
 #include "coil/deform_element.h"
 #include "coil/idecoration.h"
 #include "content/coil/coil_content.h"
 #include "content/decorations/decoration_kinds.h"
 #include "content/levels/level_catalogue.h"
-#include "content/scenes/game_camera_pose.h"
+#include "content/scenes/camera_tuning.h"
+#include "content/tuning/tuning.h"
 #include "core/level.h"
 #include "level_source.h"
 #include "model/saves/saves.h"
@@ -71,6 +72,8 @@ class DecorationMarker : public Component, public IDecoration {
 
 struct Options {
   std::filesystem::path sources;
+  /// The game's resources, for its tuning: the coil's layout and the camera the scan looks through.
+  std::filesystem::path assets;
   std::filesystem::path out;
 };
 
@@ -80,12 +83,15 @@ Options ParseArgs(int argc, char** argv) {
     std::string flag = argv[i];
     if (flag == "--sources")
       o.sources = argv[i + 1];
+    else if (flag == "--assets")
+      o.assets = argv[i + 1];
     else if (flag == "--out")
       o.out = argv[i + 1];
     else
       throw std::runtime_error("unknown option " + flag);
   }
-  if (o.sources.empty() || o.out.empty()) throw std::runtime_error("usage: spoolwright_levels --sources DIR --out DIR");
+  if (o.sources.empty() || o.assets.empty() || o.out.empty())
+    throw std::runtime_error("usage: spoolwright_levels --sources DIR --assets DIR --out DIR");
   return o;
 }
 
@@ -124,17 +130,19 @@ struct ScanScene {
 
 ScanScene BuildScanScene() {
   ScanScene s;
+  // Both where the game scene's camera stands on the reference screen.
+  const CameraTuning& view = Tuning::Get<CameraTuning>();
   GameObject* cam = GameObject::Create("GameCamera");
-  cam->transform()->SetPosition(GameCameraPose::POSITION);
-  cam->transform()->SetEulerAngles({GameCameraPose::PITCH, 0, 0});
+  cam->transform()->SetPosition(view.position);
+  cam->transform()->SetEulerAngles({view.pitch, 0, 0});
   s.gameCamera = cam->AddComponent<Camera>();
-  s.gameCamera->fieldOfView = GameCameraPose::FIELD_OF_VIEW;
+  s.gameCamera->fieldOfView = view.fieldOfView;
 
   GameObject* scanner = GameObject::Create("ScannerCamera");
-  scanner->transform()->SetPosition(GameCameraPose::POSITION);
-  scanner->transform()->SetEulerAngles({GameCameraPose::PITCH, 0, 0});
+  scanner->transform()->SetPosition(view.position);
+  scanner->transform()->SetEulerAngles({view.pitch, 0, 0});
   s.scannerCamera = scanner->AddComponent<Camera>();
-  s.scannerCamera->fieldOfView = GameCameraPose::FIELD_OF_VIEW;
+  s.scannerCamera->fieldOfView = view.fieldOfView;
   s.scannerCamera->backgroundColor = Color::Black();
   s.scannerCamera->cullingMask = LayerMask(1u << LayerMask::NameToLayer("Default"));
   scanner->SetActive(false);
@@ -289,6 +297,7 @@ void Verify(const std::vector<LevelSource>& levels) {
 int main(int argc, char** argv) {
   try {
     const Options options = ParseArgs(argc, argv);
+    if (std::optional<std::string> error = Tuning::Load(options.assets)) throw std::runtime_error(*error);
     const CoilLayout& L = CoilContent::Layout();
 
     std::vector<std::filesystem::path> files;

@@ -2,9 +2,9 @@
 #include "content/primitives.h"
 
 #include "content/coil/coil_content.h"
+#include "content/levels/level_catalogue.h"
 #include "content/levels/levels_tuning.h"
 #include "content/tuning/tuning.h"
-#include "content/levels/level_catalogue.h"
 #include "content/ui/ui_kit.h"
 #include "core/ingame_key.h"
 #include "core/level.h"

@@ -1,21 +1,10 @@
 #pragma once
-// assets/data/levels.json: the levels in play order and the chest key that may hang over them.
+// assets/data/levels.json: the chest key that may hang over a level. The levels themselves are
+// the sources in assets/levels, which the build turns into the level catalogue and the targets file.
 #include "platform/storage/data_file.h"
 #include "platform/storage/record_fields.h"
 
-#include <string>
-#include <vector>
-
 namespace sw {
-
-struct LevelTuning {
-  /// The thread the level's spool is wound with.
-  std::string materialId;
-  /// Where the key hangs: along the coil, and above its axis.
-  float keyX = 0;
-  float keyHeight = 0;
-  SW_RECORD_FIELDS(materialId, keyX, keyHeight)
-};
 
 struct KeyTuning {
   /// How far around the point under the key a ring counts as under it.
@@ -27,12 +16,11 @@ struct KeyTuning {
 
 struct LevelsTuning {
   static constexpr const char* FILE = "levels.json";
-  std::vector<LevelTuning> levels;
   KeyTuning key;
-  SW_RECORD_FIELDS(levels, key)
+  SW_RECORD_FIELDS(key)
 
   void Check(const DataNode& node) const {
-    if (levels.empty()) node["levels"].Fail("wants at least one level");
+    if (!(key.overlapRadius > 0)) node["key"]["overlapRadius"].Fail("wants a radius above 0");
   }
 };
 
