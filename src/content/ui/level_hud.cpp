@@ -21,11 +21,11 @@ namespace {
 
 constexpr float STAGES_Y = -335.0f;
 constexpr float STAGE_SIZE = 104.0f;
-constexpr float STAGE_GAP = 170.0f;
-// Under the stage row at the left, clear of the thread that hangs over the coil's middle.
-constexpr float CARD_SIZE = 470.0f;
+constexpr float STAGE_GAP = 150.0f;
+// At the left between the top bar and the thread's rail, beside the stage row.
+constexpr float CARD_SIZE = 400.0f;
 constexpr float CARD_X = 90.0f;
-constexpr float CARD_Y = -430.0f;
+constexpr float CARD_Y = -300.0f;
 /// The card sprite's face sits inside its shadow and lip.
 constexpr float PICTURE_INSET = 44.0f;
 constexpr float KEYS_Y = -330.0f;
@@ -152,7 +152,8 @@ void BuildTargetFrame(Transform* parent) {
   });
 
   Button* next = UiKit::IconButton(parent, "NextButton", IconId::ArrowRight, 130, ButtonStyle::Primary);
-  UiKit::Rect(next)->Place({0.0f, 1.0f}, {130, 130}, {CARD_X + CARD_SIZE - 100, CARD_Y - CARD_SIZE + 80});
+  // On the card's lower right corner, above the rail.
+  UiKit::Rect(next)->Place({0.0f, 1.0f}, {130, 130}, {CARD_X + CARD_SIZE - 85, CARD_Y - CARD_SIZE + 140});
   next->ListenUntilDestroyed(next->onClick, [] { GameEvents::OnLevelFinished.Raise(); });
   // Shown a while after each stage change, never before the first.
   next->gameObject()->SetActive(false);
