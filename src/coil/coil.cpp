@@ -83,6 +83,8 @@ std::size_t CountFor(std::size_t rings, std::size_t entries, const SpoolTargetIn
 void Coil::SetTargetForm(const SpoolTargetInfo& targetInfo) {
   std::vector<DeformElement*> rings = AllElements();
   const std::size_t n = CountFor(rings.size(), targetInfo._targetHeights.size(), targetInfo, "heights");
+  // The rings keep their template's thread: the selected thread skin's coil material comes with
+  // the thread catalogue, which the game does not have yet.
   for (std::size_t i = 0; i < n; ++i) rings[i]->SetHeight(targetInfo._targetHeights[i]);
 }
 

@@ -1,8 +1,6 @@
 #include "scoring/coil_contour_scanner.h"
 
 #include "coil/deform_element.h"
-#include "core/game_controller.h"
-#include "core/level.h"
 #include "platform/components/camera.h"
 #include "platform/components/renderers.h"
 #include "platform/components/collider.h"
@@ -103,8 +101,8 @@ Task CoilContourScanner::PreviewTask() {
   co_await Seconds(1.0f);
   std::vector<DeformElement*> rings = GetComponentsInChildren<DeformElement>(false);
   Log::Info("<>>>>>>>>deformElements = {}", rings.size());
-  // The preview dresses the raised rings in the level's authored thread; that material comes
-  // from the thread catalogue, and a ring keeps its own until one is found.
+  // The rings keep the material they have: dressing them in the level's authored thread needs the
+  // thread catalogue, which the game does not have yet.
   for (auto [ring, h] : Assign(WorldPoints())) ring->SetHeight(h);
 }
 
