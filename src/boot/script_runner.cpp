@@ -28,7 +28,22 @@ namespace {
 // Pointer positions beyond this are mistakes, and far below where a float would lose whole pixels.
 constexpr double MAX_COORDINATE = 1e6;
 
-enum class StepKind { Frames, Wait, Down, Move, Up, Click, Report, Screenshot, Key, Resize, PaintColor, Store, Ads, Targets };
+enum class StepKind {
+  Frames,
+  Wait,
+  Down,
+  Move,
+  Up,
+  Click,
+  Report,
+  Screenshot,
+  Key,
+  Resize,
+  PaintColor,
+  Store,
+  Ads,
+  Targets
+};
 
 struct ParsedStep {
   StepKind kind = StepKind::Frames;

@@ -4,6 +4,7 @@
 #include "coil/icoil_component.h"
 #include "coil/icoil_progress.h"
 #include "coil/idecoration.h"
+#include "coil/materials_controller.h"
 #include "coil/spool_object.h"
 #include "model/spool_target_info.h"
 #include "model/store/store_controller.h"
@@ -83,9 +84,13 @@ std::size_t CountFor(std::size_t rings, std::size_t entries, const SpoolTargetIn
 void Coil::SetTargetForm(const SpoolTargetInfo& targetInfo) {
   std::vector<DeformElement*> rings = AllElements();
   const std::size_t n = CountFor(rings.size(), targetInfo._targetHeights.size(), targetInfo, "heights");
-  // The rings keep their template's thread: the selected thread skin's coil material comes with
-  // the thread catalogue, which the game does not have yet.
-  for (std::size_t i = 0; i < n; ++i) rings[i]->SetHeight(targetInfo._targetHeights[i]);
+  // The target is shown in the thread the player has on, in its plain wound look.
+  MaterialsController* materials = MaterialsController::Instance();
+  const ThreadMaterialInfo* thread = materials ? materials->CurrentThreadMaterialInfo() : nullptr;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (thread) rings[i]->SetMaterial(thread->_coilMaterial, thread->_materialId);
+    rings[i]->SetHeight(targetInfo._targetHeights[i]);
+  }
 }
 
 void Coil::SetTargetColor(const SpoolTargetInfo& targetInfo) {

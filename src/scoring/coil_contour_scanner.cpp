@@ -1,9 +1,12 @@
 #include "scoring/coil_contour_scanner.h"
 
 #include "coil/deform_element.h"
+#include "coil/materials_controller.h"
+#include "core/game_controller.h"
+#include "core/level.h"
 #include "platform/components/camera.h"
-#include "platform/components/renderers.h"
 #include "platform/components/collider.h"
+#include "platform/components/renderers.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/render/graphics_device.h"
@@ -101,9 +104,17 @@ Task CoilContourScanner::PreviewTask() {
   co_await Seconds(1.0f);
   std::vector<DeformElement*> rings = GetComponentsInChildren<DeformElement>(false);
   Log::Info("<>>>>>>>>deformElements = {}", rings.size());
-  // The rings keep the material they have: dressing them in the level's authored thread needs the
-  // thread catalogue, which the game does not have yet.
-  for (auto [ring, h] : Assign(WorldPoints())) ring->SetHeight(h);
+  // The preview wears the level's authored thread; without a catalogue entry for it the rings keep
+  // the material they have.
+  GameController* game = GameController::Instance();
+  Level* level = game ? game->CurrentLevel() : nullptr;
+  MaterialsController* materials = MaterialsController::Instance();
+  const ThreadMaterialInfo* thread =
+      level && materials ? materials->GetMaterialInfoById(level->SpoolMaterialId()) : nullptr;
+  for (auto [ring, h] : Assign(WorldPoints())) {
+    if (thread) ring->SetMaterial(thread->_coilMaterial, thread->_materialId);
+    ring->SetHeight(h);
+  }
 }
 
 }  // namespace sw

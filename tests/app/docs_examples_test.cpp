@@ -195,9 +195,15 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(store["spool"]["price"], 450) << "the next spool costs more";
          EXPECT_EQ(store["soft"], 0) << "the coins paid for it";
          EXPECT_EQ(store["thread"]["selected"], "thread_candy");
-         int candy = 0;
-         for (const json& ring : r["coil"]["rings"]) candy += ring["materialId"] == "thread_candy";
-         EXPECT_GE(candy, 30) << "the restarted level winds the candy thread across the coil";
+         // The level's target leaves the coil's ends bare; every ring it lets the thread raise is wound.
+         int windable = 0, candy = 0;
+         for (const json& ring : r["coil"]["rings"]) {
+           if (!ring["available"].get<bool>()) continue;
+           ++windable;
+           candy += ring["materialId"] == "thread_candy";
+         }
+         EXPECT_GE(windable, 20);
+         EXPECT_EQ(candy, windable) << "the restarted level winds the candy thread across the coil";
        }},
       {json::parse(R"([{"down": [60, 900]}, {"wait": 3}, {"screenshot": "held.png"}, {"up": [60, 900]},
                        {"report": "-"}])")

@@ -4,8 +4,11 @@
 #include "scoring/target_coil_creater.h"
 
 #include "coil/coil.h"
+#include "coil/deform_element.h"
+#include "coil/materials_controller.h"
 #include "content/coil/coil_content.h"
 #include "content/scoring/target_stage_builder.h"
+#include "content/skins/store_builder.h"
 #include "model/saves/saves.h"
 #include "platform/components/camera.h"
 #include "platform/components/renderers.h"
@@ -65,7 +68,6 @@ class TargetPictures : public test::EngineTest {
   void TearDown() override {
     EngineTest::TearDown();
     display.reset();
-    Coil::SelectedSpoolProvider = nullptr;
     Saves::ResetForTests();
   }
 
@@ -90,7 +92,11 @@ class TargetPictures : public test::EngineTest {
     display = std::move(d);
     Screen::SetSize(display->Width(), display->Height());
     SceneRenderer::SetDevice(&display->Device());
-    Coil::SelectedSpoolProvider = [] { return CoilContent::DefaultSpoolBody(); };
+    {
+      // The store puts its selected spool body on the target coil, as in the game.
+      BuildScope scope;
+      BuildStore();
+    }
     GameObject::Create("Targets")->AddComponent<SpoolsTargetsController>();
     GameObject::Create("Sun")->AddComponent<Light>();
     creater = BuildTargetStage();
@@ -142,6 +148,14 @@ TEST_F(TargetPictures, ThreeSquaresAsWideAsTheSpoolBodyAfterThreeEndsOfFrame) {
   EXPECT_FALSE(camera->gameObject()->activeSelf());
   EXPECT_FALSE(coil->gameObject()->activeSelf());
   EXPECT_EQ(catalog->made, 0) << "a target without decorations asks for none";
+  // The target is wound in the thread the player has on, in its plain look.
+  const ThreadMaterialInfo* thread = MaterialsController::Instance()->CurrentThreadMaterialInfo();
+  ASSERT_NE(thread, nullptr);
+  for (DeformElement* ring : coil->AllElements()) {
+    EXPECT_EQ(ring->MaterialId(), thread->_materialId);
+    ASSERT_NE(ring->GetRenderer(), nullptr);
+    EXPECT_EQ(ring->GetRenderer()->sharedMaterial, thread->_coilMaterial);
+  }
   Step(5);
   EXPECT_EQ(calls.size(), 2u) << "one run, one OnReady";
 }
