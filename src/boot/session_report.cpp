@@ -5,6 +5,7 @@
 #include "boot/report_brush.h"
 #include "boot/report_decorations.h"
 #include "boot/report_scoring.h"
+#include "boot/report_shop.h"
 #include "boot/report_store.h"
 #include "coil/coil.h"
 #include "coil/coil_rotation.h"
@@ -126,6 +127,7 @@ json BuildSessionReport() {
   r["store"] = StoreReport();
   r["ads"] = AdsReport();
   AddScoringReport(r);
+  AddShopReport(r);
   return r;
 }
 

@@ -25,18 +25,19 @@ bool RunStoreStep(std::string_view step, const std::string& itemId, std::string&
     item->Claim();
     return true;
   }
-  // The shop's own order: pay, count the purchase, hand the item over.
-  if (item->GetDistributionType() != DistributionType::Shop) return error = itemId + " is not sold in the shop", false;
+  // The shop's own purchase: the coins and the skin in one commit.
+  using R = StoreController::PurchaseResult;
   const int price = store->GetPriceForCategory(category);
-  if (price <= 0) return error = itemId + " has no price", false;
-  if (Saves::SoftCurrency().Value() < price)
-    return error = itemId + " costs " + std::to_string(price) + ", the balance is " +
-                   std::to_string(Saves::SoftCurrency().Value()),
-           false;
-  Saves::SoftCurrency().SetValue(Saves::SoftCurrency().Value() - price);
-  GUIShopCategoryEvents::OnCategoryItemBought.Raise(category);
-  store->BuyItem(item->Id(), category);
-  return true;
+  switch (store->Purchase(item->Id(), category)) {
+    case R::Bought: return true;
+    case R::NotSold: return error = itemId + " is not sold in the shop", false;
+    case R::TooDear:
+      return error = itemId + " costs " + std::to_string(price) + ", the balance is " +
+                     std::to_string(Saves::SoftCurrency().Value()),
+             false;
+    case R::NotSaved: return error = "the owned skins cannot be saved, so nothing is sold", false;
+    default: return error = itemId + " has no price", false;
+  }
 }
 
 }  // namespace sw

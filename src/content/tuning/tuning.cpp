@@ -4,6 +4,7 @@
 #include "content/coil/coil_tuning.h"
 #include "content/levels/levels_tuning.h"
 #include "content/scenes/camera_tuning.h"
+#include "content/scenes/shop_tuning.h"
 #include "content/stages/thread_tuning.h"
 #include "content/ui/ui_tuning.h"
 
@@ -15,7 +16,8 @@ namespace sw {
 namespace {
 
 // Every tuning file of the game, read in this order. A new file: its struct, one entry here.
-using TuningFiles = std::tuple<CoilTuning, ThreadTuning, CameraTuning, LevelsTuning, UiTuning, AdUnitsTuning>;
+using TuningFiles =
+    std::tuple<CoilTuning, ThreadTuning, CameraTuning, LevelsTuning, UiTuning, AdUnitsTuning, ShopPreviewTuning>;
 
 constexpr const char* DATA_FOLDER = "data";
 

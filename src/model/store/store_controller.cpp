@@ -124,6 +124,7 @@ void StoreController::EnsureLoaded() {
   try {
     if (std::optional<ShopItemsStorage> stored = Saves::Load<ShopItemsStorage>(STORAGE_FILE_NAME)) {
       _itemsStorage = std::move(*stored);
+      SettlePendingCharges();
       return;
     }
   } catch (const RecordError&) {
@@ -155,13 +156,36 @@ void StoreController::BuildInitialStorage() {
 
 void StoreController::Write() {
   if (_isBuilding || !_isWritable) return;
+  TryWrite();
+}
+
+bool StoreController::TryWrite() {
+  if (!_isWritable) return false;
   try {
     Saves::Save(STORAGE_FILE_NAME, _itemsStorage);
+    return true;
   } catch (const RecordError& e) {
     // The record stays in memory and the next change writes it whole again; the old file is
     // intact, as a failed save never touches it.
     Log::Error("Store: cannot save the owned skins ({})", e.what());
+    return false;
   }
+}
+
+void StoreController::SettlePendingCharges() {
+  if (_itemsStorage._pendingCharges.empty()) return;
+  for (const PendingCharge& charge : _itemsStorage._pendingCharges) {
+    const int balance = Saves::SoftCurrency().Value();
+    // The balance is written right after the record that holds the charge, and nothing else
+    // changes it in between: a balance that is not the one after the charge was never lowered.
+    if (balance == charge._balanceAfter) continue;
+    Log::Info("Store: settling a shop purchase of {} that a stop left unpaid", charge._price);
+    Saves::SoftCurrency().SetValue(std::max(0, balance - charge._price));
+  }
+  _itemsStorage._pendingCharges.clear();
+  // A failed write leaves the charges in the file: the balance now equals each one's balance
+  // after, so the next load leaves it alone.
+  Write();
 }
 
 // ---- Changes ------------------------------------------------------------------------------------
@@ -211,7 +235,49 @@ void StoreController::GUIShopItem_OnSelectedChanged(ShopItemSettings* item) {
   ApplySelection(*item);
 }
 
+StoreController::PurchaseResult StoreController::Purchase(std::string_view id, ShopCategory category, int expectedPrice,
+                                                          bool select) {
+  EnsureLoaded();
+  ShopItemSettings* item = GetItemSettings(id, category);
+  if (!item) return PurchaseResult::Unknown;
+  if (item->_distributionType != DistributionType::Shop) return PurchaseResult::NotSold;
+  if (IsItemBought(id, category)) return PurchaseResult::Owned;
+  const int price = GetPriceForCategory(category);
+  if (price <= 0) return PurchaseResult::NoPrice;
+  if (expectedPrice >= 0 && expectedPrice != price) return PurchaseResult::PriceChanged;
+  const int balance = Saves::SoftCurrency().Value();
+  if (balance < price) return PurchaseResult::TooDear;
+  // A record that cannot be written would hand out a skin that is gone at the next start, paid
+  // for all the same: the shop does not sell until it can be written.
+  if (!_isWritable) return PurchaseResult::NotSaved;
+
+  const ShopItemsStorage before = _itemsStorage;
+  _itemsStorage._boughtItems.push_back({std::string(id), category});
+  ++_itemsStorage._buyCountsByCategory[category];
+  _itemsStorage._pendingCharges.push_back({price, balance - price});
+  auto selection = _itemsStorage._selectedInCategory.find(category);
+  const bool selects = select && selection != _itemsStorage._selectedInCategory.end();
+  if (selects) selection->second = item->_id;
+  if (!TryWrite()) {
+    _itemsStorage = before;
+    return PurchaseResult::NotSaved;
+  }
+  if (purchaseStepHook) purchaseStepHook(PurchaseStep::Committed);
+  Saves::SoftCurrency().SetValue(balance - price);
+  if (purchaseStepHook) purchaseStepHook(PurchaseStep::Charged);
+  _itemsStorage._pendingCharges.clear();
+  Write();
+
+  _isPurchasing = true;
+  GUIShopCategoryEvents::OnCategoryItemBought.Raise(category);
+  _isPurchasing = false;
+  if (selects) OnSelectedChanged.Raise(category, item);
+  OnItemBought.Raise(item);
+  return PurchaseResult::Bought;
+}
+
 void StoreController::GUIShopCategory_OnCategoryItemBought(ShopCategory category) {
+  if (_isPurchasing) return;
   EnsureLoaded();
   auto it = _itemsStorage._buyCountsByCategory.find(category);
   if (it == _itemsStorage._buyCountsByCategory.end()) return;

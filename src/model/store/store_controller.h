@@ -11,6 +11,7 @@
 #include "platform/core/scene_singleton.h"
 #include "platform/storage/record_fields.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +33,18 @@ class StoreController : public SceneSingleton<StoreController>, public IChestIte
     SW_RECORD_FIELDS(_id, _shopCategory)
   };
 
+  /// A shop purchase whose coins may not have left the balance yet: written in the same record as
+  /// the skin it paid for, so the skin and its price are committed together; settled (and
+  /// dropped) once the balance is lowered, or at the next load after a crash in between.
+  struct PendingCharge {
+    int _price = 0;
+    /// The balance once this purchase is paid: a balance already there means it was paid.
+    int _balanceAfter = 0;
+
+    bool operator==(const PendingCharge&) const = default;
+    SW_RECORD_FIELDS(_price, _balanceAfter)
+  };
+
   /// The ownership file's record.
   struct ShopItemsStorage {
     static constexpr const char* RECORD_TYPE = "ShopItemsStorage";
@@ -41,9 +54,11 @@ class StoreController : public SceneSingleton<StoreController>, public IChestIte
     std::map<ShopCategory, std::string> _selectedInCategory;
     /// Items bought in the shop, one entry per category of the catalogue.
     std::map<ShopCategory, int> _buyCountsByCategory;
+    /// Empty but for the moment between committing a purchase and lowering the balance.
+    std::vector<PendingCharge> _pendingCharges;
 
     bool operator==(const ShopItemsStorage&) const = default;
-    SW_RECORD_FIELDS(_boughtItems, _selectedInCategory, _buyCountsByCategory)
+    SW_RECORD_FIELDS(_boughtItems, _selectedInCategory, _buyCountsByCategory, _pendingCharges)
   };
 
   /// The catalogue, authored: one settings asset per category.
@@ -83,6 +98,23 @@ class StoreController : public SceneSingleton<StoreController>, public IChestIte
   std::vector<ShopItemSettings*> GetItems() override;
 
   // ---- Changes -------------------------------------------------------------------------------
+  enum class PurchaseResult { Bought, Unknown, NotSold, Owned, NoPrice, PriceChanged, TooDear, NotSaved };
+  /// Points inside Purchase at which a test may stop the process.
+  enum class PurchaseStep { Committed, Charged };
+
+  /// A shop purchase: the price of the category's next purchase leaves the soft currency, the
+  /// purchase is counted (the next one costs more) and the item becomes owned, all committed by one
+  /// write of the ownership record that also carries the charge; the balance follows, and a crash
+  /// between the two is settled at the next load. With select the item also becomes its category's
+  /// selection; without, it stays as it is (the shop's roulette selects the item when it lands).
+  /// expectedPrice is the price the player was shown (-1: whatever it is now); another price
+  /// refuses the purchase. Refused purchases change nothing and raise nothing; a bought one
+  /// raises GUIShopCategoryEvents::OnCategoryItemBought, then (with select) OnSelectedChanged, then
+  /// OnItemBought.
+  PurchaseResult Purchase(std::string_view id, ShopCategory category, int expectedPrice = -1, bool select = true);
+  /// Test seam: called at each PurchaseStep (the kill tests stop the process there).
+  static inline std::function<void(PurchaseStep)> purchaseStepHook;
+
   /// Makes a catalogue item owned and selected, then raises OnItemBought. Takes no money: the shop
   /// charges before it calls, prizes are free. An unknown or owned item changes nothing.
   void BuyItem(std::string_view id, ShopCategory category);
@@ -100,6 +132,10 @@ class StoreController : public SceneSingleton<StoreController>, public IChestIte
   /// The first-start record: the skins unlocked on start, owned and selected; no purchases.
   void BuildInitialStorage();
   void Write();
+  /// Writes the record; false (with the error line) when the file could not be written.
+  bool TryWrite();
+  /// Lowers the balance by a charge that a crash left unpaid, and drops the settled charges.
+  void SettlePendingCharges();
   /// Makes the item its category's selection if the category has one.
   void ApplySelection(ShopItemSettings& item);
   void GUIShopItem_OnSelectedChanged(ShopItemSettings* item);
@@ -111,6 +147,8 @@ class StoreController : public SceneSingleton<StoreController>, public IChestIte
   bool _isWritable = true;
   /// While the first-start record is being made: it is written once, whole, at the end.
   bool _isBuilding = false;
+  /// While Purchase raises the page's event: the purchase is counted already.
+  bool _isPurchasing = false;
 };
 
 }  // namespace sw

@@ -1,5 +1,6 @@
 #include "platform/ui/rect_transform.h"
 
+#include "platform/core/assert.h"
 #include "platform/core/time.h"
 #include "platform/ui/canvas.h"
 
@@ -183,6 +184,15 @@ bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
 
 GameObject* CreateUIObject(std::string name, Transform* parent) {
   return GameObject::CreateWith<RectTransform>(std::move(name), parent);
+}
+
+GameObject* InstantiateUI(const Prefab& prefab, Transform* parent) {
+  SW_ASSERT(prefab.build, "InstantiateUI: template '{}' has no builder", prefab.name);
+  if (!prefab.build) return nullptr;
+  BuildScope scope;
+  GameObject* root = CreateUIObject(prefab.name, parent);
+  prefab.build(*root);
+  return root;
 }
 
 }  // namespace sw

@@ -92,5 +92,8 @@ class RectTransform : public Transform {
 
 /// A new UI object (with a RectTransform) under parent.
 GameObject* CreateUIObject(std::string name, Transform* parent);
+/// Instantiate for templates of the UI: the copy's root is a layout rectangle, as its builder
+/// expects (Instantiate gives a plain transform).
+GameObject* InstantiateUI(const Prefab& prefab, Transform* parent);
 
 }  // namespace sw
