@@ -205,6 +205,35 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_GE(windable, 20);
          EXPECT_EQ(candy, windable) << "the restarted level winds the candy thread across the coil";
        }},
+      {"scripts/play --headless --size 540x960 --pref current_level_key=1 --pref soft_currency_key=1000 --script "
+       "docs/images/shop_script.json",
+       [](const json& r, const std::filesystem::path& cwd) {
+         for (const char* picture : {"shop_spools.png", "shop_roulette.png", "shop_threads.png", "shop_chest.png"})
+           EXPECT_TRUE(IsPng(cwd / picture)) << picture;
+         EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
+         const json during = json::parse(test::ReadText(cwd / "shop_roulette.json"));
+         const json& roulette = during["shop"]["roulette"];
+         EXPECT_EQ(during["shop"]["tab"], "thread");
+         EXPECT_EQ(roulette["state"], "running");
+         EXPECT_FALSE(during["shop"]["buyEnabled"].get<bool>()) << "no second purchase during the roulette";
+         EXPECT_EQ(roulette["candidates"].size(), 5u);
+         const std::string pick = roulette["pick"];
+         EXPECT_EQ(during["preview"]["thread"], "thread_sky") << "the preview waits for the roulette to land";
+         // At the end: the brushes' chest page, the thread received worn by the preview.
+         const json& shop = r["shop"];
+         EXPECT_EQ(shop["tab"], "brush");
+         EXPECT_EQ(shop["page"], 1);
+         EXPECT_EQ(shop["pageKind"], "chest");
+         EXPECT_FALSE(shop["buyShown"].get<bool>());
+         EXPECT_EQ(shop["cells"], json::parse(R"([{"id": "brush_golden", "state": "chest"}])"));
+         EXPECT_EQ(r["store"]["thread"]["selected"], pick);
+         EXPECT_EQ(r["store"]["thread"]["buys"], 1);
+         EXPECT_EQ(r["store"]["soft"], 800);
+         EXPECT_EQ(r["preview"]["thread"], pick);
+         EXPECT_EQ(r["preview"]["ringMaterials"], json::array({pick}));
+         EXPECT_EQ(r["preview"]["body"], "spool_classic");
+         EXPECT_EQ(r["preview"]["brush"], "brush_classic");
+       }},
       {json::parse(R"([{"down": [60, 900]}, {"wait": 3}, {"screenshot": "held.png"}, {"up": [60, 900]},
                        {"report": "-"}])")
            .dump(),

@@ -163,6 +163,9 @@ void BuildCell(GameObject& root, const std::string&) {
   UIImage* selected = Tile(t, "SelectedFrame", {CELL_SIZE + 24, CELL_SIZE + 24}, Palette::SECONDARY, 66, 16);
   Badge(selected->transform(), "Check", IconId::Check, Palette::SECONDARY, Palette::TEXT_LIGHT, {1, 1}, {12, 12}, 96);
   UIImage* roulette = Tile(t, "RouletteFrame", {CELL_SIZE + 36, CELL_SIZE + 36}, Palette::GOLD, 72, 22);
+  // The lit cell glows from inside, so the light reads at a glance as it runs over the page.
+  UIImage* shine = Tile(roulette->transform(), "Shine", {CELL_SIZE, CELL_SIZE}, Color(1.0f, 0.76f, 0.2f, 0.28f));
+  Rect(shine)->Stretch(18, 18, 18, 18);
 
   // A skin just won: a golden glow over the tile and a "NEW" tag on its top edge.
   GameObject* win = CreateUIObject("WinEffect", t);
