@@ -25,7 +25,9 @@ TEST(ShopRoulette, FiveLightsEndOnThePickNeverTheSameTwiceInARow) {
       EXPECT_EQ(lights.back(), pick) << "the fifth light is the skin received";
       for (std::size_t i = 0; i + 1 < lights.size(); ++i) EXPECT_NE(lights[i], lights[i + 1]) << size;
       for (ShopItemSettings* lit : lights) EXPECT_NE(std::find(pool.begin(), pool.end(), lit), pool.end());
-      if (size == 2) EXPECT_EQ(lights.front(), pick) << "two candidates alternate: the first lit is the one received";
+      if (size == 2) {
+        EXPECT_EQ(lights.front(), pick) << "two candidates alternate: the first lit is the one received";
+      }
       ++firstLit[lights.front()];
     }
     // Every candidate leads some draws: the lights are drawn, not a fixed pattern.

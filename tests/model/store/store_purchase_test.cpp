@@ -171,10 +171,11 @@ TEST_F(Purchase, AKillAnywhereInAPurchaseNeverSplitsTheCoinsFromTheSkin) {
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    if (c.killAt)
+    if (c.killAt) {
       ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << c.name;
-    else
+    } else {
       ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name;
+    }
 
     std::unique_ptr<PreferenceStore> prefsOnDisk = OpenPreferenceStore(dir.Path());
     Saves::Install(*prefsOnDisk, paths);
