@@ -34,4 +34,10 @@ const ThreadMaterialInfo* MaterialsController::GetMaterialInfoById(std::string_v
   return nullptr;
 }
 
+const ThreadMaterialInfo* MaterialsController::DefaultMaterialInfo() const {
+  for (const auto& item : _threadSettings)
+    if (auto* thread = dynamic_cast<const ShopItemThreadSettings*>(item.get())) return &thread->MaterialInfo();
+  return nullptr;
+}
+
 }  // namespace sw

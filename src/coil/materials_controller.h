@@ -22,6 +22,9 @@ class MaterialsController : public SceneSingleton<MaterialsController> {
   }
   /// The first thread skin with that id (exact comparison), or null.
   const ThreadMaterialInfo* GetMaterialInfoById(std::string_view id) const;
+  /// The catalogue's first thread skin, what a spool wears when its own is unknown; null only when
+  /// the catalogue has no thread at all.
+  const ThreadMaterialInfo* DefaultMaterialInfo() const;
 
  protected:
   void OnEnable() override;

@@ -145,6 +145,27 @@ float ThreadEdgeAlpha(float v) {
   return edge * edge * (3.0f - 2.0f * edge);
 }
 
+void BuildRings(Transform* root, int layer, const CoilLayout& L, bool colliders) {
+  // A hair longer than the spacing: neighbours overlap instead of meeting edge to edge, where
+  // rounding left pinholes that showed as dark specks on pale thread.
+  std::shared_ptr<Mesh> ringMesh = RingMesh(L.coreRadius, L.spacing * RING_OVERLAP, L.segments);
+  for (int i = 0; i < L.ringCount; ++i) {
+    GameObject* ring = GameObject::Create("Ring_" + std::to_string(i), root);
+    ring->SetLayer(layer);
+    ring->transform()->SetLocalPosition({L.RingX(i), 0, 0});
+    // Mesh Z along the coil's axis, so the mesh's X is radial.
+    ring->transform()->SetLocalEulerAngles({0, 90, 0});
+    auto* filter = ring->AddComponent<MeshFilter>();
+    filter->sharedMesh = ringMesh;
+    ring->AddComponent<MeshRenderer>()->sharedMaterial = RingMaterial();
+    if (colliders) ring->AddComponent<MeshCollider>();
+    auto* element = ring->AddComponent<DeformElement>();
+    element->_mishFilter = filter->SelfRef(filter);
+    element->SetTargetHeight(L.defaultTargetHeight);
+    element->ForceInitialize();
+  }
+}
+
 Coil* BuildCoil(Transform* parent, int layer, const CoilLayout& L) {
   GameObject* coilObj = GameObject::Create("Coil", parent);
   auto* coil = coilObj->AddComponent<Coil>();
@@ -157,24 +178,7 @@ Coil* BuildCoil(Transform* parent, int layer, const CoilLayout& L) {
   coil->_root = root->transform()->SelfRef(root->transform());
   coil->_spoolRoot = spoolRoot->transform()->SelfRef(spoolRoot->transform());
 
-  // A hair longer than the spacing: neighbours overlap instead of meeting edge to edge, where
-  // rounding left pinholes that showed as dark specks on pale thread.
-  std::shared_ptr<Mesh> ringMesh = RingMesh(L.coreRadius, L.spacing * RING_OVERLAP, L.segments);
-  for (int i = 0; i < L.ringCount; ++i) {
-    GameObject* ring = GameObject::Create("Ring_" + std::to_string(i), root->transform());
-    ring->SetLayer(layer);
-    ring->transform()->SetLocalPosition({L.RingX(i), 0, 0});
-    // Mesh Z along the coil's axis, so the mesh's X is radial.
-    ring->transform()->SetLocalEulerAngles({0, 90, 0});
-    auto* filter = ring->AddComponent<MeshFilter>();
-    filter->sharedMesh = ringMesh;
-    ring->AddComponent<MeshRenderer>()->sharedMaterial = RingMaterial();
-    ring->AddComponent<MeshCollider>();
-    auto* element = ring->AddComponent<DeformElement>();
-    element->_mishFilter = filter->SelfRef(filter);
-    element->SetTargetHeight(L.defaultTargetHeight);
-    element->ForceInitialize();
-  }
+  BuildRings(root->transform(), layer, L);
 
   // Finishing: the coil stands upright and the spool body slips away, leaving the wound thread.
   auto* animator = coilObj->AddComponent<Animator>();

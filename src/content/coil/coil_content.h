@@ -32,6 +32,10 @@ std::shared_ptr<Material> BareCoreMaterial();
 /// the edges, so a slanted thread stays smooth instead of stepping from pixel row to pixel row.
 float ThreadEdgeAlpha(float v);
 
+/// The coil's rings under root, in the coil's order: what a stored spool's heights and colours
+/// land on, so the game coil and the gallery's spools both take them from here.
+/// Rings without colliders are for show only: nothing casts rays at them.
+void BuildRings(Transform* root, int layer, const CoilLayout& layout = Layout(), bool colliders = true);
 /// Builds the coil (rings, spool root, animator) under parent; returns the Coil component.
 Coil* BuildCoil(Transform* parent, int layer, const CoilLayout& layout = Layout());
 

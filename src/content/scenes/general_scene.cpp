@@ -1,8 +1,9 @@
 // "General": lives for the whole run. The application flow, the level catalogue, the decoration
-// catalogue, the store with the thread materials, the ad manager, and the UI with every screen, the
-// transition cover and the house video.
+// catalogue, the store with the thread materials, the collection of finished spools, the ad
+// manager, and the UI with every screen, the transition cover and the house video.
 #include "content/ads/ads_builder.h"
 #include "content/decorations/decoration_catalogue.h"
+#include "content/gallery/display_spool.h"
 #include "content/levels/level_templates.h"
 #include "content/scenes/scenes.h"
 #include "content/skins/store_builder.h"
@@ -10,6 +11,7 @@
 #include "core/application_manager.h"
 #include "core/levels_manager.h"
 #include "gui/gui_manager.h"
+#include "meta/spools_storage_controller.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "scoring/spools_targets_controller.h"
@@ -24,6 +26,8 @@ void BuildGeneralScene() {
   DecorationContent::BuildDecorationCatalogue();
   BuildStore();
   GameObject::Create("SpoolsTargetsController")->AddComponent<SpoolsTargetsController>();
+  GameObject::Create("SpoolsStorageController")->AddComponent<SpoolsStorageController>()->_spoolTemplate =
+      GalleryContent::DisplaySpoolTemplate();
 
   GameObject* canvasObj = GameObject::CreateWith<RectTransform>("Canvas");
   canvasObj->AddComponent<Canvas>();
