@@ -10,4 +10,11 @@ void GalleryScreen::OnEnable() {
     ListenWhileEnabled(b->onClick, [this] { StartTask(ReturnToGameScene(SceneNames::ROOMS)); });
 }
 
+void GalleryScreen::OnDrag(PointerEventData& eventData) {
+  if (eventData.delta.x > _valueToSwipe)
+    OnSwiped.Raise(true);
+  else if (eventData.delta.x < -_valueToSwipe)
+    OnSwiped.Raise(false);
+}
+
 }  // namespace sw

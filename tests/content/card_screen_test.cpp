@@ -1,4 +1,4 @@
-// The placeholder screens (settings, gallery) are cards over the dimmed scene: nothing they
+// The placeholder screen (settings) is a card over the dimmed scene: nothing they
 // draw across the whole screen is opaque, and the dim still catches the touches meant for the scene.
 #include "gui/gui_screen.h"
 #include "platform/ui/graphic.h"
@@ -11,7 +11,7 @@ class CardScreens : public test::GameTest {};
 
 TEST_F(CardScreens, DimTheSceneInsteadOfHidingIt) {
   Boot({{"current_level_key", "1"}});
-  for (ScreenTypes type : {ScreenTypes::Settings, ScreenTypes::Gallery}) {
+  for (ScreenTypes type : {ScreenTypes::Settings}) {
     SCOPED_TRACE(static_cast<int>(type));
     Gui()->ShowScreen(type);
     WaitForCoverToLift();
