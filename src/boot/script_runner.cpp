@@ -3,11 +3,13 @@
 #include "boot/game_session.h"
 #include "boot/report_ads.h"
 #include "boot/report_brush.h"
+#include "boot/report_gallery.h"
 #include "boot/report_scoring.h"
 #include "boot/store_steps.h"
 #include "core/game_controller.h"
 #include "gui/gui_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/render/input_event.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_query.h"
@@ -42,6 +44,7 @@ enum class StepKind {
   PaintColor,
   Store,
   Ads,
+  Swipe,
   Targets
 };
 
@@ -147,6 +150,11 @@ std::optional<ParsedStep> ParseStep(const nlohmann::json& step, float dt, std::s
              std::nullopt;
     s.width = static_cast<int>(w);
     s.height = static_cast<int>(h);
+  } else if (key == "swipe") {
+    s.kind = StepKind::Swipe;
+    if (!value.is_string() || (value.get<std::string>() != "left" && value.get<std::string>() != "right"))
+      return error = "swipe wants \"left\" or \"right\" (the way the finger moves), got " + value.dump(), std::nullopt;
+    s.text = value.get<std::string>();
   } else if (key == "paintColor") {
     s.kind = StepKind::PaintColor;
     if (!IsPaintColor(value)) return error = "paintColor wants [r, g, b, a], got " + value.dump(), std::nullopt;
@@ -298,8 +306,27 @@ bool ScriptRunner::Step(std::size_t index, const nlohmann::json& json, std::stri
               step->key, step->text, [this](int n) { return Frames(n); }, error))
         return false;
       break;
+    case StepKind::Swipe: running = Swipe(step->text == "left"); break;
   }
   if (!running) return error = "the window was closed", false;
+  return true;
+}
+
+bool ScriptRunner::Swipe(bool left) {
+  // A finger drawn across the middle of the screen, a sixth of its width a frame, then lifted;
+  // then the frames a room swap takes, so the next step sees the room that slid in.
+  const float w = static_cast<float>(Screen::width()), y = static_cast<float>(Screen::height()) * 0.5f;
+  const float from = left ? w * 0.8f : w * 0.2f, step = (left ? -w : w) / 6.0f;
+  EventSystem::Enqueue({PointerAction::Down, 0, {from, y}});
+  if (!Frames(1)) return false;
+  for (int i = 1; i <= 3; ++i) {
+    EventSystem::Enqueue({PointerAction::Move, 0, {from + step * static_cast<float>(i), y}});
+    if (!Frames(1)) return false;
+  }
+  EventSystem::Enqueue({PointerAction::Up, 0, {from + step * 3.0f, y}});
+  if (!Frames(1)) return false;
+  for (int i = 0; i < MAX_FRAMES_TO_FIRST_SCREEN && IsGalleryBusy(); ++i)
+    if (!Frames(1)) return false;
   return true;
 }
 

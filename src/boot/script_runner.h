@@ -53,6 +53,8 @@ class ScriptRunner {
  private:
   bool Step(std::size_t index, const nlohmann::json& step, std::string& error);
   bool Frames(std::int64_t n);
+  /// A sideways drag across the screen (left: the finger moves left), then the swap it starts.
+  bool Swipe(bool left);
   GameSession& session_;
   float dt_;
   FrameFn frame_;

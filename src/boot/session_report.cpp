@@ -4,6 +4,7 @@
 #include "boot/report_ads.h"
 #include "boot/report_brush.h"
 #include "boot/report_decorations.h"
+#include "boot/report_gallery.h"
 #include "boot/report_scoring.h"
 #include "boot/report_shop.h"
 #include "boot/report_store.h"
@@ -128,6 +129,8 @@ json BuildSessionReport() {
   r["ads"] = AdsReport();
   AddScoringReport(r);
   AddShopReport(r);
+  r["collection"] = CollectionReport();
+  r["gallery"] = GalleryReport();
   return r;
 }
 

@@ -6,6 +6,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
+#include <algorithm>
+
 namespace sw {
 
 void GUIRoomController::OnEnable() {
@@ -43,6 +45,13 @@ void GUIRoomController::RoomsController_OnSpoolsAppear(const GUISpoolsRoomInfo& 
     const int index = static_cast<int>(i);
     dot->SetActive(index < info._totalCount);
     dot->transform()->SetLocalScale(Vector3(index == info._currentIndex ? CURRENT_DOT_SCALE : DOT_SCALE));
+    if (_dotSpacing > 0)
+      if (auto* rect = dot->GetComponent<RectTransform>()) {
+        const int shown = std::min(info._totalCount, static_cast<int>(_roomDots.size()));
+        rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rect->SetAnchoredPosition(
+            {(static_cast<float>(index) - 0.5f * static_cast<float>(shown - 1)) * _dotSpacing, 0});
+      }
   }
   Clear();
   const Canvas* canvas = Canvas::RootCanvasOf(transform());

@@ -22,6 +22,9 @@ class GUIRoomController : public Component {
   std::function<GUIRoomItem*(Transform* parent)> _itemTemplate;
   /// One dot per room, in room order; rooms beyond them have none.
   std::vector<Ref<GameObject>> _roomDots;
+  /// Distance between neighbouring dots; above 0 the dots shown are laid out in a row centred
+  /// on their parent, so a few rooms do not leave their dots off to one side.
+  float _dotSpacing = 0.0f;
   /// Shown while the room on display holds no spool, which happens only for an empty collection.
   Ref<GameObject> _emptyNotice;
 

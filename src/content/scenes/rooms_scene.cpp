@@ -29,6 +29,8 @@ void BuildRoomsScene() {
   rooms->_roomCamera = camera->SelfRef(camera);
   rooms->_distanceBetweenRooms = GalleryContent::ROOM_WIDTH;
   rooms->_swapDuration = 0.3f;
+  // The spools stand half a unit tall each way: the score floats just over the top of each.
+  rooms->_labelOffset = 0.85f;
   // Quick out of the start, settling gently into place.
   rooms->_swapCurve = AnimationCurve({{0, 0, 0, 2.2f}, {1, 1, 0, 0}});
 

@@ -17,6 +17,7 @@ namespace {
 constexpr int DOT_COUNT = 12;
 /// A dot's authored side: scaled by the label layer to 0.208 (current room) or 0.12 (the others).
 constexpr float DOT_SIDE = 200.0f;
+constexpr float DOT_SPACING = 64.0f;
 constexpr float STAR_SIDE = 84.0f;
 
 std::shared_ptr<Sprite> DotSprite() {
@@ -81,23 +82,26 @@ GUIScreen* BuildGalleryScreen(Transform* canvas) {
 
   // The dots sit in a row at the bottom, centred on the rooms there are.
   GameObject* dots = CreateUIObject("RoomDots", root->transform());
-  UiKit::Rect(dots)->Place({0.5f, 0.0f}, {DOT_SIDE * 0.4f * DOT_COUNT, DOT_SIDE}, {0, 150});
+  UiKit::Rect(dots)->Place({0.5f, 0.0f}, {DOT_SPACING * DOT_COUNT, DOT_SIDE}, {0, 150});
+  layer->_dotSpacing = DOT_SPACING;
   for (int i = 0; i < DOT_COUNT; ++i) {
     UIImage* dot = UiKit::Image(dots->transform(), "Dot_" + std::to_string(i), Color::White(), DotSprite());
     dot->raycastTarget = false;
-    UiKit::Rect(dot)->Place({0.0f, 0.5f}, {DOT_SIDE, DOT_SIDE}, {DOT_SIDE * 0.4f * (static_cast<float>(i) + 0.5f), 0});
+    UiKit::Rect(dot)->Place({0.5f, 0.5f}, {DOT_SIDE, DOT_SIDE});
     layer->_roomDots.push_back(dot->gameObject()->ref());
   }
 
   // An empty collection: one empty room, a friendly line, and the way back.
-  UIImage* notice = UiKit::Card(root->transform(), "EmptyNotice", {1080, 560});
-  UiKit::Rect(notice)->Place({0.5f, 0.5f}, {1080, 560}, {0, 140});
-  Text* line = UiKit::Label(notice->transform(), "EmptyLine", "Finish a level and your spool will stand here.", 66,
-                            Palette::TEXT_DARK);
-  UiKit::Rect(line)->Place({0.5f, 1.0f}, {940, 240}, {0, -160});
+  UIImage* notice = UiKit::Card(root->transform(), "EmptyNotice", {1120, 760});
+  UiKit::Rect(notice)->Place({0.5f, 0.5f}, {1120, 760}, {0, 400});
+  Text* heading = UiKit::Label(notice->transform(), "EmptyTitle", "Your rooms are waiting", 84, Palette::TEXT_DARK);
+  UiKit::Rect(heading)->Place({0.5f, 1.0f}, {1000, 140}, {0, -120});
+  Text* line = UiKit::Label(notice->transform(), "EmptyLine", "Every spool you finish will stand here with its score.",
+                            60, Palette::TEXT_MUTED);
+  UiKit::Rect(line)->Place({0.5f, 0.5f}, {960, 200}, {0, 60});
   Button* play =
       UiKit::TextButton(notice->transform(), "EmptyBackButton", "PLAY A LEVEL", {620, 180}, ButtonStyle::Primary);
-  UiKit::Rect(play)->Place({0.5f, 0.0f}, {620, 180}, {0, 120});
+  UiKit::Rect(play)->Place({0.5f, 0.0f}, {620, 180}, {0, 60});
   play->ListenUntilDestroyed(play->onClick, [backRef = back->SelfRef(back)] {
     if (Button* b = backRef.Get()) b->Press();
   });
