@@ -258,6 +258,16 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["ads"]["lastPlacement"], "Shop");
          EXPECT_EQ(r["ads"]["events"]["OnShowRewarded"], 1);
        }},
+      {"scripts/play --headless --size 540x960 --pref current_level_key=1 --script "
+       "docs/images/gallery_empty_script.json",
+       [](const json& r, const std::filesystem::path& cwd) {
+         EXPECT_TRUE(IsPng(cwd / "gallery_empty.png"));
+         EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
+         EXPECT_EQ(r["screen"], "Gallery");
+         EXPECT_EQ(r["collection"]["count"], 0);
+         EXPECT_EQ(r["gallery"], json::parse(R"({"busy": false, "dots": [true], "empty": true, "labels": [],
+                                                  "room": 0, "rooms": 1})"));
+       }},
       {json::parse(R"([{"wait": 2}, {"showRewarded": "Shop"}, {"wait": 3}, {"houseVideo": "close"}])").dump(),
        [](const json& r, const std::filesystem::path&) {
          EXPECT_EQ(r["ads"]["results"]["notEarned"], 1) << "closed early";

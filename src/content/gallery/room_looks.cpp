@@ -42,9 +42,9 @@ std::shared_ptr<Texture2D> Paint(int w, int h, const std::function<Color(float u
   return SmoothTexture(std::move(image));
 }
 
-std::shared_ptr<Material> Unlit(std::shared_ptr<Texture2D> texture) {
+std::shared_ptr<Material> Unlit(const std::shared_ptr<Texture2D>& texture) {
   auto m = std::make_shared<Material>("Unlit");
-  m->SetTexture("_MainTex", std::move(texture));
+  m->SetTexture("_MainTex", texture);
   return m;
 }
 
@@ -129,20 +129,42 @@ std::vector<Vector2> PlinthSpots() {
   return {FloorUV(SLOT_POSITIONS[1].x, SLOT_POSITIONS[1].z), FloorUV(SLOT_POSITIONS[2].x, SLOT_POSITIONS[2].z)};
 }
 
-void Shell(Transform* look, std::shared_ptr<Texture2D> wall, std::shared_ptr<Texture2D> floor) {
-  Part(look, "Wall", QuadMesh(ROOM_WIDTH, WALL_HEIGHT), Unlit(std::move(wall)),
-       {0, FLOOR_Y + WALL_HEIGHT * 0.5f, WALL_Z});
-  Part(look, "Floor", QuadMesh(ROOM_WIDTH, FLOOR_DEPTH), Unlit(std::move(floor)),
-       {0, FLOOR_Y, WALL_Z + FLOOR_DEPTH * 0.5f}, {-90, 0, 0});
+void Shell(Transform* look, const std::shared_ptr<Texture2D>& wall, const std::shared_ptr<Texture2D>& floor) {
+  Part(look, "Wall", QuadMesh(ROOM_WIDTH, WALL_HEIGHT), Unlit(wall), {0, FLOOR_Y + WALL_HEIGHT * 0.5f, WALL_Z});
+  Part(look, "Floor", QuadMesh(ROOM_WIDTH, FLOOR_DEPTH), Unlit(floor), {0, FLOOR_Y, WALL_Z + FLOOR_DEPTH * 0.5f},
+       {-90, 0, 0});
 }
 
 // ---- The atelier: warm plaster, a wooden wainscot and floor, round white plinths -------------
 
+/// A look's painted pictures, made on first use and kept for the process: every opening of the
+/// gallery builds its rooms afresh, and painting them is the slow part.
+struct Pictures {
+  std::shared_ptr<Texture2D> wall, floor;
+};
+
+Pictures AtelierPictures();
+Pictures SalonPictures();
+void AtelierStands(Transform* look);
+void SalonStands(Transform* look);
+
 void Atelier(Transform* look) {
+  static const Pictures pictures = AtelierPictures();
+  Shell(look, pictures.wall, pictures.floor);
+  AtelierStands(look);
+}
+
+void Salon(Transform* look) {
+  static const Pictures pictures = SalonPictures();
+  Shell(look, pictures.wall, pictures.floor);
+  SalonStands(look);
+}
+
+Pictures AtelierPictures() {
   const Color plaster = Color::Hex(0xF6D9C4), plasterShade = Color::Hex(0xD9A98F), glow = Color::Hex(0xFFF3DF);
   const Color wood = Color::Hex(0xB9825A), woodDark = Color::Hex(0x8A5A3C);
   const float wainscotTop = WallUV(0, FLOOR_Y + 0.9f).y;
-  auto wall = Paint(256, 320, [=](float u, float v) {
+  auto wall = Paint(384, 480, [=](float u, float v) {
     // Darker towards the ceiling and the corners: the light comes from the lamps over the slots.
     const float vignette = 0.55f * Smooth(0.55f, 1.0f, v) + 0.25f * Smooth(0.3f, 0.5f, std::fabs(u - 0.5f));
     Color c = Lerp(plaster, plasterShade, vignette);
@@ -169,8 +191,10 @@ void Atelier(Transform* look) {
     c = Lerp(c, woodDark, 0.45f * Smooth(0.55f, 1.0f, v));  // darker against the wall
     return Lerp(c, Color::Hex(0x4A2E28), 0.55f * FloorShadow(u, v, spots, 0.75f));
   });
-  Shell(look, std::move(wall), std::move(floor));
+  return {wall, floor};
+}
 
+void AtelierStands(Transform* look) {
   // The wall shelf under slot 0, on two brackets, with a soft shadow painted by its own darker face.
   const Vector3 s = SLOT_POSITIONS[0];
   Part(look, "Shelf", BoxMesh({1.7f, 0.1f, 0.7f}), Lit(Color::Hex(0xA86E47), 0.25f, 0.4f),
@@ -193,11 +217,11 @@ void Atelier(Transform* look) {
 
 // ---- The salon: cool teal panels, an arched niche, a checkered stone floor, square plinths ------
 
-void Salon(Transform* look) {
+Pictures SalonPictures() {
   const Color teal = Color::Hex(0x9FD3CB), tealShade = Color::Hex(0x5E9E98), glow = Color::Hex(0xE8FFF8);
   const Color niche = Color::Hex(0x6FB1A8);
   const Vector2 top = WallUV(SLOT_POSITIONS[0].x, SLOT_POSITIONS[0].y);
-  auto wall = Paint(256, 320, [=](float u, float v) {
+  auto wall = Paint(384, 480, [=](float u, float v) {
     const float vignette = 0.5f * Smooth(0.6f, 1.0f, v) + 0.3f * Smooth(0.3f, 0.5f, std::fabs(u - 0.5f));
     Color c = Lerp(teal, tealShade, vignette);
     // Raised panels: a lighter frame line inside each bay.
@@ -223,8 +247,10 @@ void Salon(Transform* look) {
     c = Lerp(c, Color::Hex(0x2F4A52), 0.4f * Smooth(0.5f, 1.0f, v));
     return Lerp(c, Color::Hex(0x1E2F36), 0.5f * FloorShadow(u, v, spots, 0.72f));
   });
-  Shell(look, std::move(wall), std::move(floor));
+  return {wall, floor};
+}
 
+void SalonStands(Transform* look) {
   const Vector3 s = SLOT_POSITIONS[0];
   Part(look, "Shelf", BoxMesh({1.3f, 0.12f, 0.55f}), Lit(Color::Hex(0xF7F4EE), 0.5f, 0.7f),
        {s.x, SHELF_TOP - 0.06f, s.z});
