@@ -100,7 +100,12 @@ void BM_SaveSpool(benchmark::State& state) {
   int level = 0;
   for (auto _ : state) {
     // A replay somewhere in the collection: its record is replaced where it stands.
-    w.storage->SaveSpool(*w.coil, SpoolsStorageController::SpoolName(level), {0.8f, 3, level});
+    LevelResultInfo result;
+    result._progress = 0.8f;
+    result._stars = 3;
+    result._levelNumber = level;
+    w.coil->OnLevelResult(result);
+    w.storage->SaveSpool(*w.coil, SpoolsStorageController::SpoolName(level));
     level = (level + 137) % SPOOLS;
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(w.dir / "storage_save_name.dat"));

@@ -55,7 +55,7 @@ void SpoolsStorageController::Write() {
   }
 }
 
-SpoolSaveInfo SpoolsStorageController::BuildRecord(const Coil& coil, const std::string& name, const SpoolScore& score) {
+SpoolSaveInfo SpoolsStorageController::BuildRecord(const Coil& coil, const std::string& name) {
   SpoolSaveInfo info;
   const std::vector<DeformElement*> elements = coil.AllElements();
   for (Decoration* decoration : coil.GetComponentsInChildren<Decoration>(false))
@@ -72,15 +72,16 @@ SpoolSaveInfo SpoolsStorageController::BuildRecord(const Coil& coil, const std::
     info._colors.emplace_back(element->GetColor());
   }
   info._name = name;
-  info._progress = score.progress;
-  info._starCount = score.stars;
-  info._levelNumber = score.levelNumber;
+  const LevelResultInfo& result = coil.GetLevelResultInfo();
+  info._progress = result._progress;
+  info._starCount = result._stars;
+  info._levelNumber = result._levelNumber;
   return info;
 }
 
-void SpoolsStorageController::SaveSpool(const Coil& coil, const std::string& name, const SpoolScore& score) {
+void SpoolsStorageController::SaveSpool(const Coil& coil, const std::string& name) {
   EnsureLoaded();
-  SpoolSaveInfo info = BuildRecord(coil, name, score);
+  SpoolSaveInfo info = BuildRecord(coil, name);
   std::vector<SpoolSaveInfo>& records = _currentState._spoolSaveInfos;
   auto same = std::find_if(records.begin(), records.end(), [&](const SpoolSaveInfo& r) { return r._name == name; });
   if (same != records.end())

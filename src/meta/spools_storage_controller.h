@@ -14,14 +14,6 @@ namespace sw {
 class Coil;
 class GallerySpool;
 
-/// What a finished level scored, as the stored spool keeps it.
-struct SpoolScore {
-  float progress = 0;
-  int stars = 0;
-  /// Zero-based number of the level as played.
-  int levelNumber = 0;
-};
-
 class SpoolsStorageController : public SceneSingleton<SpoolsStorageController> {
  public:
   static constexpr std::string_view SAVE_NAME = "storage_save_name";
@@ -36,10 +28,10 @@ class SpoolsStorageController : public SceneSingleton<SpoolsStorageController> {
 
   /// The collection in memory (loaded when the controller first became active).
   const SpoolsStorageState& CurrentState();
-  /// Records the coil as it stands under that name, replacing the record of the same name where it
-  /// stands or appending a new one, and writes the whole collection. A write that fails keeps the
-  /// record in memory with one error line; the next change tries again.
-  void SaveSpool(const Coil& coil, const std::string& name, const SpoolScore& score);
+  /// Records the coil as it stands, with the level's result it holds, under that name, replacing the record of the same
+  /// name where it stands or appending a new one, and writes the whole collection. A write that fails keeps the record
+  /// in memory with one error line; the next change tries again.
+  void SaveSpool(const Coil& coil, const std::string& name);
   /// A new display spool, without a parent, wearing the record's heights, colours, thread skin and
   /// decorations. Rings never wound are hidden; rings the record does not reach keep the
   /// template's state and entries beyond the rings are ignored. An unknown thread skin shows the
@@ -47,7 +39,7 @@ class SpoolsStorageController : public SceneSingleton<SpoolsStorageController> {
   GallerySpool* CreateCoilByInfo(const SpoolSaveInfo& spoolInfo);
 
   /// The record the coil would be stored as (what SaveSpool writes).
-  static SpoolSaveInfo BuildRecord(const Coil& coil, const std::string& name, const SpoolScore& score);
+  static SpoolSaveInfo BuildRecord(const Coil& coil, const std::string& name);
 
  protected:
   void OnEnable() override;

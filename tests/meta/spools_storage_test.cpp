@@ -52,11 +52,11 @@ TEST_F(Collection, ARecordIsNamedByItsLevelAndAReplayReplacesItWhereItStands) {
   SpoolsStorageController* storage = MakeStorage();
   EXPECT_EQ(SpoolsStorageController::SpoolName(4), "spool_4");
   Coil* coil = PlayedCoil({0.3f, 0.4f}, {Color(1, 0, 0, 1)});
-  storage->SaveSpool(*coil, SpoolsStorageController::SpoolName(4), {0.5f, 1, 4});
-  storage->SaveSpool(*coil, SpoolsStorageController::SpoolName(2), {0.9f, 3, 2});
+  storage->SaveSpool(Scored(*coil, 0.5f, 1, 4), SpoolsStorageController::SpoolName(4));
+  storage->SaveSpool(Scored(*coil, 0.9f, 3, 2), SpoolsStorageController::SpoolName(2));
   EXPECT_EQ(Names(*storage), (std::vector<std::string>{"spool_4", "spool_2"}));
 
-  storage->SaveSpool(*coil, "spool_4", {0.8f, 2, 4});
+  storage->SaveSpool(Scored(*coil, 0.8f, 2, 4), "spool_4");
   EXPECT_EQ(Names(*storage), (std::vector<std::string>{"spool_4", "spool_2"})) << "replaced in place, not moved";
   const SpoolSaveInfo& replay = storage->CurrentState()._spoolSaveInfos[0];
   EXPECT_FLOAT_EQ(replay._progress, 0.8f);
@@ -65,7 +65,7 @@ TEST_F(Collection, ARecordIsNamedByItsLevelAndAReplayReplacesItWhereItStands) {
   EXPECT_EQ(OnDisk(), storage->CurrentState()) << "every change writes the whole collection";
 
   // Names compare exactly: another case is another record.
-  storage->SaveSpool(*coil, "Spool_4", {0.1f, 0, 4});
+  storage->SaveSpool(Scored(*coil, 0.1f, 0, 4), "Spool_4");
   EXPECT_EQ(Names(*storage).size(), 3u);
 }
 
@@ -78,7 +78,7 @@ TEST_F(Collection, ARecordKeepsEveryRingTheSkinTheColoursAndTheDecorations) {
   const std::vector<DeformElement*> rings = coil->AllElements();
   rings[5]->gameObject()->SetActive(false);  // a ring hidden at the finish is stored all the same
 
-  const SpoolSaveInfo r = SpoolsStorageController::BuildRecord(*coil, "spool_7", {0.75f, 2, 7});
+  const SpoolSaveInfo r = SpoolsStorageController::BuildRecord(Scored(*coil, 0.75f, 2, 7), "spool_7");
   ASSERT_EQ(r._heights.size(), rings.size());
   ASSERT_EQ(r._colors.size(), rings.size());
   EXPECT_NEAR(r._heights[0], rings[0]->StartHeight() + 0.3f, 1e-4f);
@@ -96,12 +96,12 @@ TEST_F(Collection, ARecordKeepsEveryRingTheSkinTheColoursAndTheDecorations) {
 TEST_F(Collection, TheSkinIsThatOfTheFirstRingThatWearsOne) {
   Coil* coil = MakeCoil();
   const std::vector<DeformElement*> rings = coil->AllElements();
-  EXPECT_EQ(SpoolsStorageController::BuildRecord(*coil, "spool_0", {})._materialId, "") << "no ring wears a skin";
+  EXPECT_EQ(SpoolsStorageController::BuildRecord(*coil, "spool_0")._materialId, "") << "no ring wears a skin";
   const ThreadMaterialInfo* wool = MaterialsController::Instance()->GetMaterialInfoById("thread_wool");
   ASSERT_NE(wool, nullptr);
   rings[3]->SetMaterial(wool->CoilMaterial(), wool->MaterialId());
   rings[9]->SetMaterial(wool->CoilMaterial(), "thread_sky");
-  EXPECT_EQ(SpoolsStorageController::BuildRecord(*coil, "spool_0", {})._materialId, "thread_wool");
+  EXPECT_EQ(SpoolsStorageController::BuildRecord(*coil, "spool_0")._materialId, "thread_wool");
 }
 
 TEST_F(Collection, ADisplaySpoolHidesRingsNeverWoundAndShowsTheRestAsStored) {
@@ -215,7 +215,7 @@ TEST_F(Collection, ADamagedFileIsKeptAsideAndTheNextSpoolStartsANewFile) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(test::ReadAll(aside[0]), c.bytes) << "kept as it was";
 
-    storage->SaveSpool(*PlayedCoil({0.2f}, {Color(1, 1, 1, 1)}), "spool_3", {0.4f, 1, 3});
+    storage->SaveSpool(Scored(*PlayedCoil({0.2f}, {Color(1, 1, 1, 1)}), 0.4f, 1, 3), "spool_3");
     EXPECT_EQ(OnDisk(), storage->CurrentState()) << "a new file in its place";
     EXPECT_EQ(test::ReadAll(SetAside().at(0)), c.bytes) << "the damaged one untouched";
     EXPECT_EQ(log.Errors().size(), 1u);
@@ -230,8 +230,8 @@ TEST_F(Collection, AFileThatCannotBeReadIsNeverSavedOverThisRun) {
   test::LogCapture log;
   SpoolsStorageController* storage = MakeStorage();
   Coil* coil = PlayedCoil({0.2f}, {Color(1, 1, 1, 1)});
-  storage->SaveSpool(*coil, "spool_0", {0.4f, 1, 0});
-  storage->SaveSpool(*coil, "spool_1", {0.4f, 1, 1});
+  storage->SaveSpool(Scored(*coil, 0.4f, 1, 0), "spool_0");
+  storage->SaveSpool(Scored(*coil, 0.4f, 1, 1), "spool_1");
   EXPECT_EQ(storage->CurrentState()._spoolSaveInfos.size(), 2u) << "the run goes on in memory";
   EXPECT_EQ(log.Errors().size(), 1u) << "one line for the file, none per spool";
   EXPECT_TRUE(std::filesystem::is_directory(File()));
@@ -240,7 +240,7 @@ TEST_F(Collection, AFileThatCannotBeReadIsNeverSavedOverThisRun) {
 
 TEST_F(Collection, TheCollectionSurvivesARestart) {
   SpoolsStorageController* storage = MakeStorage();
-  storage->SaveSpool(*PlayedCoil({0.3f, 0.2f}, {Color(0.5f, 0.25f, 1, 1)}), "spool_5", {0.66f, 2, 5});
+  storage->SaveSpool(Scored(*PlayedCoil({0.3f, 0.2f}, {Color(0.5f, 0.25f, 1, 1)}), 0.66f, 2, 5), "spool_5");
   const SpoolsStorageState before = storage->CurrentState();
   Destroy(storage->gameObject());
   Step();

@@ -58,6 +58,16 @@ class CollectionTest : public StoreTest {
     return coil;
   }
 
+  /// The coil holding a finished level's result, as the level hands it over before storing.
+  static Coil& Scored(Coil& coil, float progress, int stars, int levelNumber) {
+    LevelResultInfo result;
+    result._progress = progress;
+    result._stars = stars;
+    result._levelNumber = levelNumber;
+    coil.OnLevelResult(result);
+    return coil;
+  }
+
   Decoration* Decorate(Coil& coil, const std::string& id, Vector3 local) {
     Decoration* d = DecorationsController::Instance()->CreateDecorationById(id);
     d->transform()->SetParent(coil._root.Get(), false);

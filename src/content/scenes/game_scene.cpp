@@ -14,6 +14,7 @@
 #include "core/camera_resizer.h"
 #include "core/game_controller.h"
 #include "core/gameplay_controller.h"
+#include "meta/spool_collection_sink.h"
 #include "platform/components/camera.h"
 #include "platform/components/renderers.h"
 #include "platform/physics/layer_mask.h"
@@ -148,6 +149,10 @@ void BuildGameScene() {
                      Ref<ILevelPart>(twist.controller->SelfRef(twist.controller))};
   gc->_gameCamera = camera->SelfRef(camera);
   WireScoring(*gc, *coil, *targets);
+  // The finished spool joins the collection once the coil holds the level's result.
+  auto* collection = gcObj->AddComponent<SpoolCollectionSink>();
+  collection->_coil = coil->SelfRef(coil);
+  gc->_resultSinks.push_back(Ref<ILevelResultSink>(collection->SelfRef(collection)));
 
   GameObject* stages = GameObject::Create("GameplayController");
   AttachTwistStage(stages->transform(), twist);
