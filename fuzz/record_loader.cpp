@@ -3,6 +3,7 @@
 // and load back as itself.
 #include "model/saves/custom_color.h"
 #include "model/saves/position.h"
+#include "model/spool_save_info.h"
 #include "model/spool_target_info.h"
 #include "model/store/store_controller.h"
 #include "platform/storage/record_serializer.h"
@@ -51,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       sw::CustomColor,
       sw::Position,
       sw::SpoolsTargetsStorage,
+      sw::SpoolsStorageState,
       sw::StoreController::ShopItemsStorage
   >({data, size});
   // clang-format on

@@ -1,5 +1,6 @@
 #include "boot/script_runner.h"
 
+#include "boot/flow_steps.h"
 #include "boot/game_session.h"
 #include "boot/report_ads.h"
 #include "boot/report_brush.h"
@@ -45,6 +46,7 @@ enum class StepKind {
   Store,
   Ads,
   Swipe,
+  NextLevel,
   Targets
 };
 
@@ -150,6 +152,9 @@ std::optional<ParsedStep> ParseStep(const nlohmann::json& step, float dt, std::s
              std::nullopt;
     s.width = static_cast<int>(w);
     s.height = static_cast<int>(h);
+  } else if (key == "nextLevel") {
+    s.kind = StepKind::NextLevel;
+    if (!value.is_boolean() || !value.get<bool>()) return error = "nextLevel wants true", std::nullopt;
   } else if (key == "swipe") {
     s.kind = StepKind::Swipe;
     if (!value.is_string() || (value.get<std::string>() != "left" && value.get<std::string>() != "right"))
@@ -233,14 +238,20 @@ std::string ScriptRunner::Check(const nlohmann::json& steps, float dt) {
   return {};
 }
 
+namespace {
+
+bool ScreenReady() {
+  GUIManager* gui = GUIManager::Instance();
+  if (!gui || !gui->ActiveScreen() || gui->IsTransactionShown()) return false;
+  // The level is built on the frame after its screen shows; a press before it has no coil.
+  GameController* gc = GameController::Instance();
+  return !gc || gc->CurrentLevel() != nullptr;
+}
+
+}  // namespace
+
 bool ScriptRunner::WaitForFirstScreen() {
-  auto ready = [] {
-    GUIManager* gui = GUIManager::Instance();
-    if (!gui || !gui->ActiveScreen() || gui->IsTransactionShown()) return false;
-    // The level is built on the frame after its screen shows; a press before it has no coil.
-    GameController* gc = GameController::Instance();
-    return !gc || gc->CurrentLevel() != nullptr;
-  };
+  auto ready = [] { return ScreenReady(); };
   for (int i = 0; i < MAX_FRAMES_TO_FIRST_SCREEN && !ready(); ++i)
     if (!frame_()) return false;
   waitedForFirstScreen_ = ready();
@@ -307,6 +318,12 @@ bool ScriptRunner::Step(std::size_t index, const nlohmann::json& json, std::stri
         return false;
       break;
     case StepKind::Swipe: running = Swipe(step->text == "left"); break;
+    case StepKind::NextLevel:
+      if (!RunNextLevel(error)) return false;
+      // Behind the cover the game scene is rebuilt; the next step finds the main screen.
+      running = Frames(1);
+      for (int i = 0; running && i < MAX_FRAMES_TO_FIRST_SCREEN && !ScreenReady(); ++i) running = Frames(1);
+      break;
   }
   if (!running) return error = "the window was closed", false;
   return true;

@@ -259,6 +259,24 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["ads"]["events"]["OnShowRewarded"], 1);
        }},
       {"scripts/play --headless --size 540x960 --pref current_level_key=1 --script "
+       "docs/images/gallery_room_script.json",
+       [](const json& r, const std::filesystem::path& cwd) {
+         EXPECT_TRUE(IsPng(cwd / "gallery_room.png"));
+         EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
+         EXPECT_EQ(r["prefs"]["current_level_key"], 4) << "three levels played and gone on from";
+         const json& records = r["collection"]["records"];
+         ASSERT_EQ(records.size(), 3u);
+         for (int i = 0; i < 3; ++i) EXPECT_EQ(records[i]["name"], "spool_" + std::to_string(i + 1));
+         const json& labels = r["gallery"]["labels"];
+         ASSERT_EQ(labels.size(), 3u);
+         for (int i = 0; i < 3; ++i) {
+           EXPECT_EQ(labels[i]["name"], "Label_spool_" + std::to_string(i + 1));
+           const int percent = static_cast<int>(records[i]["progress"].get<float>() * 100);
+           EXPECT_EQ(labels[i]["text"], std::to_string(percent) + "%");
+           EXPECT_EQ(labels[i]["stars"], records[i]["stars"]);
+         }
+       }},
+      {"scripts/play --headless --size 540x960 --pref current_level_key=1 --script "
        "docs/images/gallery_empty_script.json",
        [](const json& r, const std::filesystem::path& cwd) {
          EXPECT_TRUE(IsPng(cwd / "gallery_empty.png"));

@@ -3,6 +3,7 @@
 // tests/app/docs_examples_test.cpp).
 #include "boot/script_runner.h"
 #include "meta/spools_storage_controller.h"
+#include "model/game_events.h"
 #include "model/spool_save_info.h"
 #include "platform/core/scene_manager.h"
 #include "platform/storage/record_serializer.h"
@@ -145,4 +146,23 @@ TEST_F(GalleryHarness, AnEmptyCollectionShowsOneEmptyRoomWithAFriendlyLineAndAWa
   WaitForCoverToLift();
   EXPECT_EQ(Screen(), ScreenTypes::Main);
   EXPECT_TRUE(SceneManager::IsLoaded("GameScene"));
+}
+
+TEST_F(GalleryHarness, NextLevelGoesOnOnlyFromAFinishedLevel) {
+  Boot({{"current_level_key", "2"}});
+  ScriptRunner runner(*session, DT);
+  for (const char* bad : {R"([{"nextLevel": true}])", R"([{"click": "PlayButton"}, {"nextLevel": true}])"}) {
+    ScriptResult r = runner.Run(json::parse(bad));
+    EXPECT_FALSE(r.ok) << bad;
+    EXPECT_THAT(r.error, HasSubstr("nextLevel wants a finished level")) << bad;
+  }
+  EXPECT_FALSE(runner.Run(json::parse(R"([{"nextLevel": false}])")).ok);
+  for (int i = 0; i < 3; ++i) GameEvents::OnLevelFinished.Raise();
+  ASSERT_TRUE(RunUntil([] { return CurrentLevel()->ResultInfo().has_value(); }));
+  ASSERT_TRUE(runner.Run(json::parse(R"([{"nextLevel": true}])")).ok);
+  EXPECT_EQ(Screen(), ScreenTypes::Main);
+  EXPECT_FALSE(Gui()->IsTransactionShown());
+  EXPECT_EQ(CurrentLevel()->LevelIndex(), 3);
+  EXPECT_EQ(session->Report()["prefs"]["current_level_key"], 3);
+  EXPECT_EQ(session->Report()["collection"]["count"], 1) << "the finished level's spool was stored";
 }

@@ -129,6 +129,15 @@ std::vector<Vector2> PlinthSpots() {
   return {FloorUV(SLOT_POSITIONS[1].x, SLOT_POSITIONS[1].z), FloorUV(SLOT_POSITIONS[2].x, SLOT_POSITIONS[2].z)};
 }
 
+/// A display pin rising from a stand through the slot: a spool sits threaded on it, so one wound
+/// only in its middle stands on the pin instead of floating over the stand.
+void Pin(Transform* look, const Vector3& slot, float standTop, const std::shared_ptr<Material>& material) {
+  const float top = slot.y + 0.62f, height = top - standTop;
+  Part(look, "Pin", CylinderMesh(0.035f, height, 16), material, {slot.x, standTop + height * 0.5f, slot.z},
+       {-90, 0, 0});
+  Part(look, "PinCap", SphereMesh(0.05f, 12, 8), material, {slot.x, top, slot.z});
+}
+
 void Shell(Transform* look, const std::shared_ptr<Texture2D>& wall, const std::shared_ptr<Texture2D>& floor) {
   Part(look, "Wall", QuadMesh(ROOM_WIDTH, WALL_HEIGHT), Unlit(wall), {0, FLOOR_Y + WALL_HEIGHT * 0.5f, WALL_Z});
   Part(look, "Floor", QuadMesh(ROOM_WIDTH, FLOOR_DEPTH), Unlit(floor), {0, FLOOR_Y, WALL_Z + FLOOR_DEPTH * 0.5f},
@@ -195,6 +204,9 @@ Pictures AtelierPictures() {
 }
 
 void AtelierStands(Transform* look) {
+  const auto brass = Lit(Color::Hex(0xC9A45C), 0.7f, 0.6f);
+  for (std::size_t i = 0; i < SLOT_POSITIONS.size(); ++i)
+    Pin(look, SLOT_POSITIONS[i], i == 0 ? SHELF_TOP : PLINTH_TOP, brass);
   // The wall shelf under slot 0, on two brackets, with a soft shadow painted by its own darker face.
   const Vector3 s = SLOT_POSITIONS[0];
   Part(look, "Shelf", BoxMesh({1.7f, 0.1f, 0.7f}), Lit(Color::Hex(0xA86E47), 0.25f, 0.4f),
@@ -206,11 +218,11 @@ void AtelierStands(Transform* look) {
   for (int i = 1; i <= 2; ++i) {
     const Vector3 p = SLOT_POSITIONS[static_cast<std::size_t>(i)];
     const float height = PLINTH_TOP - FLOOR_Y;
-    Part(look, "Plinth", CylinderMesh(0.5f, height, 48), Lit(Color::Hex(0xFFF8F0), 0.2f, 0.35f),
+    Part(look, "Plinth", CylinderMesh(0.42f, height, 48), Lit(Color::Hex(0xFFF8F0), 0.2f, 0.35f),
          {p.x, FLOOR_Y + height * 0.5f, p.z}, {-90, 0, 0});
-    Part(look, "PlinthBand", CylinderMesh(0.53f, 0.07f, 48), Lit(Palette::GOLD, 0.6f, 0.6f),
+    Part(look, "PlinthBand", CylinderMesh(0.445f, 0.07f, 48), Lit(Palette::GOLD, 0.6f, 0.6f),
          {p.x, PLINTH_TOP - 0.06f, p.z}, {-90, 0, 0});
-    Part(look, "PlinthFoot", CylinderMesh(0.56f, 0.1f, 48), Lit(Color::Hex(0xEADFD6), 0.1f, 0.3f),
+    Part(look, "PlinthFoot", CylinderMesh(0.47f, 0.1f, 48), Lit(Color::Hex(0xEADFD6), 0.1f, 0.3f),
          {p.x, FLOOR_Y + 0.05f, p.z}, {-90, 0, 0});
   }
 }
@@ -251,15 +263,18 @@ Pictures SalonPictures() {
 }
 
 void SalonStands(Transform* look) {
+  const auto silver = Lit(Color::Hex(0xD8DEE2), 0.8f, 0.7f);
+  for (std::size_t i = 0; i < SLOT_POSITIONS.size(); ++i)
+    Pin(look, SLOT_POSITIONS[i], i == 0 ? SHELF_TOP : PLINTH_TOP, silver);
   const Vector3 s = SLOT_POSITIONS[0];
   Part(look, "Shelf", BoxMesh({1.3f, 0.12f, 0.55f}), Lit(Color::Hex(0xF7F4EE), 0.5f, 0.7f),
        {s.x, SHELF_TOP - 0.06f, s.z});
   for (int i = 1; i <= 2; ++i) {
     const Vector3 p = SLOT_POSITIONS[static_cast<std::size_t>(i)];
     const float height = PLINTH_TOP - FLOOR_Y;
-    Part(look, "Plinth", BoxMesh({0.9f, height, 0.9f}), Lit(Color::Hex(0x3B2A55), 0.3f, 0.5f),
+    Part(look, "Plinth", BoxMesh({0.74f, height, 0.74f}), Lit(Color::Hex(0x5B4A7A), 0.3f, 0.5f),
          {p.x, FLOOR_Y + height * 0.5f, p.z});
-    Part(look, "PlinthTop", BoxMesh({1.0f, 0.08f, 1.0f}), Lit(Color::Hex(0xF7F4EE), 0.5f, 0.7f),
+    Part(look, "PlinthTop", BoxMesh({0.84f, 0.08f, 0.84f}), Lit(Color::Hex(0xF7F4EE), 0.5f, 0.7f),
          {p.x, PLINTH_TOP - 0.04f, p.z});
   }
 }

@@ -9,7 +9,7 @@ namespace sw::GalleryContent {
 
 /// Spool centres in a room's own space: one on the wall shelf, two on plinths on the floor, so a
 /// portrait screen shows all three large with their labels clear of one another.
-inline constexpr std::array<Vector3, 3> SLOT_POSITIONS{Vector3{0.0f, 2.05f, -0.85f}, Vector3{-0.95f, 0.25f, 0.25f},
+inline constexpr std::array<Vector3, 3> SLOT_POSITIONS{Vector3{0.0f, 1.8f, -0.85f}, Vector3{-0.95f, 0.25f, 0.25f},
                                                        Vector3{0.95f, 0.25f, 0.25f}};
 /// Rooms stand this far apart while one slides in; a room's walls are as wide, so the two meet.
 inline constexpr float ROOM_WIDTH = 5.0f;

@@ -10,7 +10,7 @@ namespace sw {
 
 void BuildRoomsScene() {
   GameObject* camObj = GameObject::Create("RoomCamera");
-  camObj->transform()->SetPosition({0, 1.5f, 8.6f});
+  camObj->transform()->SetPosition({0, 1.25f, 7.4f});
   camObj->transform()->SetEulerAngles({-2, 0, 0});
   auto* camera = camObj->AddComponent<Camera>();
   camera->fieldOfView = 40;

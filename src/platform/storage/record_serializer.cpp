@@ -118,18 +118,37 @@ bool CheckHolds(std::span<const std::uint8_t> bytes, std::size_t end) {
 
 namespace sw::detail {
 
-std::vector<std::uint8_t> SerializeJson(std::string_view type, nlohmann::json data) {
-  nlohmann::json wrapped = nlohmann::json::object();
-  wrapped[TYPE_FIELD] = std::string(type);
-  wrapped[DATA_FIELD] = std::move(data);
+std::vector<std::uint8_t> SealRecord(std::string_view type, std::span<const std::uint8_t> data) {
   std::vector<std::uint8_t> bytes;
+  bytes.reserve(data.size() + type.size() + 16 + CHECK_SIZE);
+  auto text = [&bytes](std::string_view s) {
+    // Type names and these two keys are short; a longer name takes the two-byte length.
+    if (s.size() < 24) {
+      bytes.push_back(static_cast<std::uint8_t>(0x60 | s.size()));
+    } else if (s.size() <= 0xFF) {
+      bytes.insert(bytes.end(), {0x78, static_cast<std::uint8_t>(s.size())});
+    } else {
+      bytes.insert(bytes.end(), {0x79, static_cast<std::uint8_t>(s.size() >> 8), static_cast<std::uint8_t>(s.size())});
+    }
+    bytes.insert(bytes.end(), s.begin(), s.end());
+  };
+  bytes.push_back(0xA2);
+  text(TYPE_FIELD);
+  text(type.substr(0, 0xFFFF));
+  text(DATA_FIELD);
+  bytes.insert(bytes.end(), data.begin(), data.end());
+  AppendCheck(bytes);
+  return bytes;
+}
+
+std::vector<std::uint8_t> SerializeJson(std::string_view type, nlohmann::json data) {
+  std::vector<std::uint8_t> cbor;
   try {
-    bytes = nlohmann::json::to_cbor(wrapped);
+    cbor = nlohmann::json::to_cbor(data);
   } catch (const nlohmann::json::exception& e) {
     throw RecordError("Cannot encode " + std::string(type) + ": " + e.what());
   }
-  AppendCheck(bytes);
-  return bytes;
+  return SealRecord(type, cbor);
 }
 
 nlohmann::json DeserializeJson(std::span<const std::uint8_t> bytes, std::string_view type) {
