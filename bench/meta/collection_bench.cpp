@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -116,17 +117,33 @@ void BM_OpenGallery(benchmark::State& state) {
   World w;
   RegisterGameScenes();
   w.storage->CurrentState();  // loaded when the general scene starts, long before the gallery
-  for (auto _ : state) {
-    // As the main screen opens it: the scene loads additively, and on its first frame the rooms
-    // controller fills the opening room.
+  // As the main screen opens it: the scene loads additively, and on its first frame the rooms
+  // controller fills the opening room.
+  auto open = [&w] {
     SceneManager::LoadSceneAsync(SceneNames::ROOMS, LoadSceneMode::Additive);
     for (int i = 0; i < 10 && !(RoomsController::Instance() && RoomsController::Instance()->CurrentRoomInfo()); ++i)
       w.engine->Frame(1.0f / 60);
-    state.PauseTiming();
-    if (!RoomsController::Instance() || RoomsController::Instance()->_rooms.empty()) state.SkipWithError("no rooms");
+    return RoomsController::Instance() && !RoomsController::Instance()->_rooms.empty();
+  };
+  auto close = [&w] {
     SceneManager::UnloadSceneAsync(SceneNames::ROOMS);
     for (int i = 0; i < 10 && SceneManager::IsLoaded(SceneNames::ROOMS); ++i) w.engine->Frame(1.0f / 60);
     w.engine->Frame(1.0f / 60);
+  };
+  // The first opening of a run also paints the rooms' walls and floors, kept for the later ones.
+  // The benchmark library calls this function more than once: only the process's first opening
+  // is timed as such.
+  static double firstOpenMs = -1;
+  const auto start = std::chrono::steady_clock::now();
+  if (!open()) return state.SkipWithError("no rooms");
+  if (firstOpenMs < 0)
+    firstOpenMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  state.counters["firstOpenMs"] = firstOpenMs;
+  close();
+  for (auto _ : state) {
+    open();
+    state.PauseTiming();
+    close();
     state.ResumeTiming();
   }
 }
