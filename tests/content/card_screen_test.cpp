@@ -1,4 +1,4 @@
-// The placeholder screen (settings) is a card over the dimmed scene: nothing they
+// The placeholder screen (settings) is a card over the dimmed scene: nothing it
 // draw across the whole screen is opaque, and the dim still catches the touches meant for the scene.
 #include "gui/gui_screen.h"
 #include "platform/ui/graphic.h"
