@@ -1,11 +1,11 @@
 #include "stages/gameplay_stage_recolor.h"
 
-#include "coil/coil.h"
 #include "coil/deform_element.h"
 #include "coil/thread_raycaster.h"
 #include "model/store/store_controller.h"
 #include "platform/core/assert.h"
 #include "platform/core/time.h"
+#include "scoring/coil_progress_controller.h"
 #include "stages/brush.h"
 #include "stages/brush_controller_base.h"
 
@@ -92,8 +92,9 @@ void GameplayStageRecolor::SetActiveColor(const Color& color) {
 void GameplayStageRecolor::SetTargets() {
   _targetDeformElements.clear();
   _targetRefs.clear();
-  if (Coil* coil = _coilProgressController.Get())
-    for (DeformElement* ring : coil->AllElements())
+  // The measure's rings, gathered live: a ring destroyed since the measure listed them is skipped.
+  if (CoilProgressController* progress = _coilProgressController.Get())
+    for (DeformElement* ring : progress->GetComponentsInChildren<DeformElement>(true))
       if (ColorsEqual(ring->TargetColor(), _color)) {
         _targetDeformElements.push_back(ring);
         _targetRefs.push_back(ring->SelfRef(ring));

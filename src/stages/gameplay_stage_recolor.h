@@ -11,7 +11,7 @@ namespace sw {
 
 class Brush;
 class BrushControllerBase;
-class Coil;
+class CoilProgressController;
 class DeformElement;
 class ThreadRaycaster;
 
@@ -29,8 +29,8 @@ class GameplayStageRecolor : public GameplayStageBase {
 
   // Scene content.
   Ref<Transform> _brushParentTransform;
-  /// The player's coil, whose rings are the ones painted and shone.
-  Ref<Coil> _coilProgressController;
+  /// The player's coil's progress measure, whose rings are the ones painted and shone.
+  Ref<CoilProgressController> _coilProgressController;
   BrushControlType _currentType = BrushControlType::Swipe;
   std::vector<BrushControlInfo> _brushControlInfos;
   Ref<ThreadRaycaster> _threadRaycaster;

@@ -12,6 +12,7 @@
 #include "model/level_state.h"
 #include "platform/components/camera.h"
 #include "platform/core/time.h"
+#include "scoring/coil_progress_controller.h"
 #include "stages/brush.h"
 #include "stages/brush_controller_base.h"
 #include "stages/gameplay_stage_recolor.h"
@@ -51,6 +52,8 @@ class RecolorTest : public EngineTest {
     root->transform()->SetLocalPosition({-SPACING * (RING_COUNT - 1) * 0.5f, 0, 0});
     coil->_root = root->transform()->SelfRef(root->transform());
     rings = MakeTestRings(RING_COUNT, SPACING, RING_RADIUS, root->transform());
+    // The colour stage paints and shines the rings the progress measure counts.
+    coilObj->AddComponent<CoilProgressController>();
 
     auto* gc = GameObject::Create("GameController")->AddComponent<GameController>();
     gc->SetEnabled(false);  // only its coil and camera are needed

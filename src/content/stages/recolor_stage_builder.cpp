@@ -8,6 +8,7 @@
 #include "platform/components/renderers.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/render/material.h"
+#include "scoring/coil_progress_controller.h"
 #include "stages/brush.h"
 #include "stages/brush_controller_drag.h"
 #include "stages/brush_controller_swipe.h"
@@ -118,7 +119,8 @@ GameplayStageRecolor* AttachRecolorStage(Transform* stages, Coil& coil, const Tw
   GameObject* stageObj = GameObject::Create("StageRecolor", stages);
   auto* stage = stageObj->AddComponent<GameplayStageRecolor>();
   stage->_brushParentTransform = pivot->transform()->SelfRef(pivot->transform());
-  stage->_coilProgressController = coil.SelfRef(&coil);
+  if (auto* progress = coil.GetComponent<CoilProgressController>())
+    stage->_coilProgressController = progress->SelfRef(progress);
   stage->_threadRaycaster = raycaster ? raycaster->SelfRef(raycaster) : Ref<ThreadRaycaster>();
   stage->_currentType = BrushControlType::Swipe;
   stage->_brushControlInfos = {{BrushControlType::Swipe, RecolorContent::SwipeController()},

@@ -1,6 +1,7 @@
 #include "content/ui/screens.h"
 
 #include "content/tuning/tuning.h"
+#include "content/ui/color_palette.h"
 #include "content/ui/hold_hint.h"
 #include "content/ui/level_hud.h"
 #include "content/ui/screen_layout.h"
@@ -44,6 +45,7 @@ GUIScreen* BuildGameScreen(Transform* canvas) {
   screen->_finishBtn = finish->SelfRef(finish);
 
   BuildLevelHud(root->transform());
+  BuildColorPalette(root->transform());
 
   GameObject* hint = BuildHoldHint(root->transform());
   auto* tutorial = root->AddComponent<GUITutorialController>();
