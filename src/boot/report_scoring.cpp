@@ -20,8 +20,6 @@ using nlohmann::json;
 
 constexpr const char* PICTURE_FILES[] = {"target_form.png", "target_color.png", "target_finished.png"};
 
-json Col(const Color& c) { return json::array({c.r, c.g, c.b, c.a}); }
-
 CoilProgressController* Progress() {
   GameController* gc = GameController::Instance();
   Coil* coil = gc ? gc->GetCoil() : nullptr;
@@ -93,13 +91,9 @@ void AddScoringReport(json& report) {
   CoilProgressController* progress = Progress();
   report["targets"] = TargetsReport();
   report["progress"] = ProgressReport(progress);
-  json palette = json::array();
   json kinds = json::array();
-  if (progress) {
-    for (const Color& c : progress->UniqueColors()) palette.push_back(Col(c));
+  if (progress)
     for (const std::string& id : progress->UniqueDecorationIds()) kinds.push_back(id);
-  }
-  report["palette"] = progress ? palette : json(nullptr);
   report["decorKinds"] = progress ? kinds : json(nullptr);
   report["hud"] = HudReport();
 }

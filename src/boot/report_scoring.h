@@ -1,6 +1,6 @@
 #pragma once
 // The report's sections on the level's target and score: the target pictures, the progress with
-// the tier and stars it would give, the colour palette, the decoration kinds, and the HUD.
+// the tier and stars it would give, the decoration kinds, and the HUD.
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -8,7 +8,7 @@
 
 namespace sw {
 
-/// Adds "targets", "progress", "palette", "decorKinds" and "hud" (each null outside a level).
+/// Adds "targets", "progress", "decorKinds" and "hud" (each null outside a level).
 void AddScoringReport(nlohmann::json& report);
 
 /// Writes the three target pictures of the running level into dir (created if need be) as

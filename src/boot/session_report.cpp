@@ -5,6 +5,7 @@
 #include "boot/report_brush.h"
 #include "boot/report_decorations.h"
 #include "boot/report_gallery.h"
+#include "boot/report_play.h"
 #include "boot/report_scoring.h"
 #include "boot/report_shop.h"
 #include "boot/report_store.h"
@@ -131,6 +132,7 @@ json BuildSessionReport() {
   AddShopReport(r);
   r["collection"] = CollectionReport();
   r["gallery"] = GalleryReport();
+  AddPlayReport(r);
   return r;
 }
 

@@ -42,8 +42,9 @@ TEST_F(ScoringReport, ALevelReportsItsPicturesProgressPaletteAndHud) {
   EXPECT_FLOAT_EQ(r["progress"]["size"].get<float>(), 0.0f) << "nothing wound yet";
   EXPECT_FLOAT_EQ(r["progress"]["decor"].get<float>(), 1.0f) << "the first level asks for no decoration";
   EXPECT_EQ(r["progress"]["tier"]["index"], 0);
-  EXPECT_EQ(r["palette"].size(), 1u) << "the first level is one colour";
-  EXPECT_EQ(r["palette"][0].size(), 4u);
+  EXPECT_EQ(r["palette"]["colors"].size(), 1u) << "the first level is one colour";
+  EXPECT_EQ(r["palette"]["colors"][0].size(), 4u);
+  EXPECT_EQ(r["palette"]["active"], nullptr) << "the palette shows in the colour stage only";
   EXPECT_TRUE(r["decorKinds"].is_array());
 
   const json& hud = r["hud"];
