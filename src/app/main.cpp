@@ -60,8 +60,31 @@ bool RunScript(GameSession& session, const CommandLine& line, ScriptRunner& runn
   return result.ok;
 }
 
+// The bot plays after the script; a run it plays ends when the level's result is built, or when
+// --frames frames have run in all.
+bool RunAutoplay(const CommandLine& line, ScriptRunner& runner, const bool& capped) {
+  runner.SetAutoplaySkill(line.autoplaySkill);
+  std::string error;
+  if (runner.RunAutoplay(std::nullopt, error) || capped) return true;
+  Log::Error("--autoplay: {}", error);
+  return false;
+}
+
 int RunHeadless(GameSession& session, const CommandLine& line) {
   const bool scripted = !line.scriptPath.empty();
+  if (line.autoplay) {
+    std::int64_t left = line.frames.value_or(-1);
+    bool capped = false;
+    ScriptRunner runner(session, line.dt, [&] {
+      if (left == 0) return !(capped = true);
+      if (left > 0) --left;
+      session.Frame(line.dt);
+      return true;
+    });
+    bool ok = !scripted || RunScript(session, line, runner) || capped;
+    ok = ok && (capped || RunAutoplay(line, runner, capped));
+    return Finish(session, line, ok);
+  }
   const int before = line.frames.value_or(scripted ? 0 : HEADLESS_DEFAULT_FRAMES);
   for (int i = 0; i < before; ++i) session.Frame(line.dt);
   ScriptRunner runner(session, line.dt);
@@ -71,7 +94,7 @@ int RunHeadless(GameSession& session, const CommandLine& line) {
 
 int RunWindow(GameSession& session, const CommandLine& line) {
   using Clock = std::chrono::steady_clock;
-  const bool scripted = !line.scriptPath.empty();
+  const bool scripted = !line.scriptPath.empty() || line.autoplay;
   std::vector<InputEvent> events;
   const auto started = Clock::now();
   auto last = started;
@@ -106,7 +129,9 @@ int RunWindow(GameSession& session, const CommandLine& line) {
     ScriptRunner runner(session, line.dt, [&] { return frame(line.dt, line.dt); });
     bool ok = true;
     for (int i = 0, n = line.frames.value_or(0); i < n && ok; ++i) ok = frame(line.dt, line.dt);
-    ok = ok && RunScript(session, line, runner);
+    ok = ok && (line.scriptPath.empty() || RunScript(session, line, runner));
+    const bool closed = false;
+    ok = ok && (!line.autoplay || RunAutoplay(line, runner, closed));
     report();
     return Finish(session, line, ok);
   }

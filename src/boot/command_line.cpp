@@ -53,6 +53,14 @@ std::string ReadLevel(const std::string& text, CommandLine& line) {
   return {};
 }
 
+std::string ReadSkill(const std::string& text, CommandLine& line) {
+  std::optional<double> v = ParseWhole<double>(text);
+  if (!line.autoplay) return "--autoplay-skill: wants --autoplay too";
+  if (!v || !std::isfinite(*v) || *v < 0 || *v > 1) return fmt::format("--autoplay-skill {}: wants 0 to 1", text);
+  line.autoplaySkill = static_cast<float>(*v);
+  return {};
+}
+
 std::string ReadDt(const std::string& text, CommandLine& line) {
   std::optional<double> v = ParseWhole<double>(text);
   if (!v || !std::isfinite(*v) || *v < MIN_DT || *v > MAX_DT)
@@ -152,8 +160,8 @@ CommandLineResult ReadCommandLine(int argc, const char* const* argv) {
       "Exit codes: {} success, {} a failure while running (a step, a write, the display, the data directory), "
       "{} a bad command line (nothing was written).",
       static_cast<int>(EXIT_OK), static_cast<int>(EXIT_RUN_FAILED), static_cast<int>(EXIT_BAD_COMMAND_LINE)));
-  bool headless = false, offline = false;
-  std::string dataDir, size, dt, frames, level, script, report, screenshot, ads;
+  bool headless = false, offline = false, autoplay = false;
+  std::string dataDir, size, dt, frames, level, script, report, screenshot, ads, skill;
   std::vector<std::string> prefs;
   app.add_flag("--headless", headless, "Render off-screen with no window (QA runs, CI)");
   app.add_option("--data-dir", dataDir, "Folder for preferences and save files (created if missing)");
@@ -179,6 +187,10 @@ CommandLineResult ReadCommandLine(int argc, const char* const* argv) {
                  "How the desktop's house-video ad service behaves: ok, no-fill, no-connection, slow-load, "
                  "close-early or expire (default ok)");
   app.add_flag("--offline", offline, "The device reads as having no internet connection");
+  app.add_flag("--autoplay", autoplay,
+               "The player bot plays the level through its pointer, after the script if there is one; a headless "
+               "run then ends once the level's result is built (or at --frames)");
+  app.add_option("--autoplay-skill", skill, "How well the bot plays, 0 to 1 (default 1)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -197,6 +209,7 @@ CommandLineResult ReadCommandLine(int argc, const char* const* argv) {
   line.report = report;
   line.screenshot = screenshot;
   line.offline = offline;
+  line.autoplay = autoplay;
   // In this order: a script's waits are checked against the step.
   const std::function<std::string()> checks[] = {
       [&] { return dt.empty() ? std::string() : ReadDt(dt, line); },
@@ -208,6 +221,7 @@ CommandLineResult ReadCommandLine(int argc, const char* const* argv) {
       [&] { return report.empty() ? std::string() : ReadOutput("--report", report, true); },
       [&] { return screenshot.empty() ? std::string() : ReadOutput("--screenshot", screenshot, false); },
       [&] { return app.count("--ads") ? ReadAds(ads, line) : std::string(); },
+      [&] { return app.count("--autoplay-skill") ? ReadSkill(skill, line) : std::string(); },
   };
   for (const auto& check : checks)
     if (std::string error = check(); !error.empty()) return Reject(error);

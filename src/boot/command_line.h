@@ -44,6 +44,10 @@ struct CommandLine {
   DesktopAdSettings ads;
   /// --offline: the device reads as having no connection.
   bool offline = false;
+  /// --autoplay: the player bot plays the level (after the script, if any) until its result is built.
+  bool autoplay = false;
+  /// --autoplay-skill: how well the bot plays, 0 to 1.
+  float autoplaySkill = 1.0f;
 };
 
 struct CommandLineResult {

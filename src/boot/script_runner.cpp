@@ -1,5 +1,6 @@
 #include "boot/script_runner.h"
 
+#include "boot/autoplay.h"
 #include "boot/flow_steps.h"
 #include "boot/game_session.h"
 #include "boot/report_ads.h"
@@ -47,7 +48,9 @@ enum class StepKind {
   Ads,
   Swipe,
   NextLevel,
-  Targets
+  Targets,
+  Autoplay,
+  AutoplaySkill
 };
 
 struct ParsedStep {
@@ -62,6 +65,7 @@ struct ParsedStep {
   nlohmann::json paint;
   /// The step's own key, for steps whose meaning lives elsewhere (the ad steps).
   std::string key;
+  float skill = 1.0f;
 };
 
 std::string Plain(double v) { return fmt::format("{}", v); }
@@ -164,6 +168,17 @@ std::optional<ParsedStep> ParseStep(const nlohmann::json& step, float dt, std::s
     s.kind = StepKind::PaintColor;
     if (!IsPaintColor(value)) return error = "paintColor wants [r, g, b, a], got " + value.dump(), std::nullopt;
     s.paint = value;
+  } else if (key == "autoplay") {
+    s.kind = StepKind::Autoplay;
+    if (!value.is_string() || !Autoplay::ParseTarget(value.get<std::string>()))
+      return error = "autoplay wants \"all\" or a stage (\"Twist\", \"Color\", \"Decoration\"), got " + value.dump(),
+             std::nullopt;
+    s.text = value.get<std::string>();
+  } else if (key == "autoplaySkill") {
+    s.kind = StepKind::AutoplaySkill;
+    if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0 || value.get<double>() > 1)
+      return error = "autoplaySkill wants a number from 0 to 1, got " + value.dump(), std::nullopt;
+    s.skill = value.get<float>();
   } else if (IsAdsStep(key)) {
     s.kind = StepKind::Ads;
     if (std::string why = CheckAdsStep(key, value); !why.empty()) return error = why, std::nullopt;
@@ -312,6 +327,10 @@ bool ScriptRunner::Step(std::size_t index, const nlohmann::json& json, std::stri
     case StepKind::PaintColor:
       if (!PickPaintColor(step->paint, error)) return false;
       break;
+    case StepKind::Autoplay:
+      if (!RunAutoplay(*Autoplay::ParseTarget(step->text), error)) return false;
+      break;
+    case StepKind::AutoplaySkill: autoplaySkill_ = step->skill; break;
     case StepKind::Ads:
       if (!RunAdsStep(
               step->key, step->text, [this](int n) { return Frames(n); }, error))
@@ -357,6 +376,15 @@ ScriptResult ScriptRunner::Run(const nlohmann::json& steps) {
     if (!Step(i, steps[i], error)) return {false, "step " + std::to_string(i + 1) + ": " + error};
   }
   return {};
+}
+
+bool ScriptRunner::RunAutoplay(std::optional<LevelState> stage, std::string& error) {
+  if (!waitedForFirstScreen_ && !WaitForFirstScreen()) return error = "the first screen never came up", false;
+  Autoplay bot(frame_, {autoplaySkill_, AUTOPLAY_SEED});
+  const bool ok = bot.Play(stage, error);
+  Log::Info("Autoplay: {} at skill {} in {} frames{}", stage ? LevelStateName(*stage) : "all", autoplaySkill_,
+            bot.Frames(), ok ? "" : ": " + error);
+  return ok;
 }
 
 }  // namespace sw

@@ -1,10 +1,13 @@
 #pragma once
 // The scripted input harness: plays a JSON list of steps against a running session exactly as a
 // player would, through the real event system.
+#include "model/level_state.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +52,14 @@ class ScriptRunner {
   /// Empty when a file can be written at `path` (its folder exists and it is not a folder itself),
   /// else why not; "-" is standard output when `dashIsStdout`.
   static std::string CheckOutputPath(const std::string& path, bool dashIsStdout);
+  /// The player bot plays the running level: one stage and out through the finish button, or
+  /// with no stage every stage left until the level's result is built. Waits for the first screen
+  /// as Run does. False, with the reason, when the bot could not play it through.
+  bool RunAutoplay(std::optional<LevelState> stage, std::string& error);
+  /// How well the bot plays, 0 to 1 (--autoplay-skill, the autoplaySkill step); 1 by default.
+  void SetAutoplaySkill(float skill) { autoplaySkill_ = skill; }
+  /// The bot's wobble is seeded, so the same run plays the same way.
+  static constexpr std::uint32_t AUTOPLAY_SEED = 20261224;
 
  private:
   bool Step(std::size_t index, const nlohmann::json& step, std::string& error);
@@ -59,6 +70,7 @@ class ScriptRunner {
   float dt_;
   FrameFn frame_;
   bool waitedForFirstScreen_ = false;
+  float autoplaySkill_ = 1.0f;
 };
 
 }  // namespace sw
