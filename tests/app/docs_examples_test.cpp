@@ -112,7 +112,7 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["level"]["levelIndex"], 0);
          EXPECT_EQ(r["targets"]["ready"], true);
          EXPECT_EQ(r["hud"]["picture"], 0) << "the HUD shows the first level's form";
-         EXPECT_EQ(r["palette"].size(), 1u) << "a single bulge in one colour";
+         EXPECT_EQ(r["palette"]["colors"].size(), 1u) << "a single bulge in one colour";
        }},
       {"scripts/play --headless --size 540x960 --pref current_level_key=27 --level 27 --script "
        "docs/images/level_late_script.json",
@@ -121,11 +121,46 @@ const std::map<std::string, Check>& Checks() {
          for (const char* name : {"target_form.png", "target_color.png", "target_finished.png"})
            EXPECT_TRUE(IsPng(cwd / "level_late_targets" / name)) << name;
          EXPECT_EQ(r["level"]["levelIndex"], 27);
-         EXPECT_EQ(r["palette"].size(), 3u) << "three colours";
+         EXPECT_EQ(r["palette"]["colors"].size(), 3u) << "three colours";
          EXPECT_EQ(r["decorKinds"], json::array({"moon", "star"})) << "a moon and three stars";
          EXPECT_GT(r["progress"]["size"].get<float>(), 0.1f) << "some winding";
          EXPECT_EQ(r["hud"]["picture"], 0);
          EXPECT_EQ(r["hud"]["nextButton"], true);
+       }},
+      {"scripts/play --headless --size 540x960 --level 10 --autoplay --report -",
+       [](const json& r, const std::filesystem::path&) {
+         EXPECT_EQ(r["level"]["state"], "Result");
+         ASSERT_TRUE(r["result"].is_object()) << "the run ends once the result is built";
+         EXPECT_EQ(r["result"]["levelNumber"], 10);
+         EXPECT_GE(r["result"]["progress"].get<float>(), 0.9f);
+         EXPECT_EQ(r["result"]["stars"], 3);
+         EXPECT_TRUE(r["result"]["tier"].is_number());
+         EXPECT_TRUE(r["result"]["reward"].is_number());
+         EXPECT_EQ(r["palette"]["colors"].size(), 2u);
+         EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
+       }},
+      {json::parse(R"([{"autoplay": "Twist"}, {"click": "Color0"}, {"down": [540, 1000]}, {"wait": 1},
+                       {"up": [540, 1000]}, {"report": "colour.json"}])")
+           .dump(),
+       [](const json&, const std::filesystem::path& cwd) {
+         const json r = json::parse(test::ReadText(cwd / "colour.json"));
+         EXPECT_EQ(r["level"]["state"], "Color");
+         EXPECT_EQ(r["palette"]["active"], 0);
+         ASSERT_EQ(r["palette"]["colors"].size(), 1u);
+         EXPECT_EQ(r["brush"]["color"], r["palette"]["colors"][0]) << "the brush paints with the selected colour";
+         int painted = 0;
+         for (const json& ring : r["coil"]["rings"]) painted += ring["color"] == r["palette"]["colors"][0];
+         EXPECT_GT(painted, 2) << "the rings under the brush took the colour";
+         EXPECT_GT(r["progress"]["size"].get<float>(), 0.95f) << "the bot wound the coil to its target";
+       }},
+      {"scripts/play --headless --size 540x960 --pref current_level_key=13 --level 13 --script "
+       "docs/images/colour_stage_script.json",
+       [](const json& r, const std::filesystem::path& cwd) {
+         EXPECT_TRUE(IsPng(cwd / "colour_stage.png"));
+         EXPECT_EQ(r["level"]["state"], "Color");
+         EXPECT_EQ(r["palette"]["active"], 1) << "the second colour picked";
+         EXPECT_EQ(r["brush"]["color"], r["palette"]["colors"][1]);
+         EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
        }},
       {"scripts/play --headless --level 12 --frames 10 --script docs/examples/level_target.json",
        [](const json& r, const std::filesystem::path& cwd) {
