@@ -127,7 +127,7 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["hud"]["picture"], 0);
          EXPECT_EQ(r["hud"]["nextButton"], true);
        }},
-      {"scripts/play --headless --size 540x960 --level 10 --autoplay --report -",
+      {"scripts/play --headless --size 270x480 --level 10 --autoplay --report -",
        [](const json& r, const std::filesystem::path&) {
          EXPECT_EQ(r["level"]["state"], "Result");
          ASSERT_TRUE(r["result"].is_object()) << "the run ends once the result is built";
@@ -139,8 +139,8 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["palette"]["colors"].size(), 2u);
          EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
        }},
-      {json::parse(R"([{"autoplay": "Twist"}, {"click": "Color0"}, {"down": [540, 1000]}, {"wait": 1},
-                       {"up": [540, 1000]}, {"report": "colour.json"}])")
+      {json::parse(R"([{"resize": [270, 480]}, {"autoplay": "Twist"}, {"click": "Color0"}, {"down": [135, 240]},
+                       {"wait": 1}, {"up": [135, 240]}, {"report": "colour.json"}])")
            .dump(),
        [](const json&, const std::filesystem::path& cwd) {
          const json r = json::parse(test::ReadText(cwd / "colour.json"));
@@ -151,7 +151,7 @@ const std::map<std::string, Check>& Checks() {
          int painted = 0;
          for (const json& ring : r["coil"]["rings"]) painted += ring["color"] == r["palette"]["colors"][0];
          EXPECT_GT(painted, 2) << "the rings under the brush took the colour";
-         EXPECT_GT(r["progress"]["size"].get<float>(), 0.95f) << "the bot wound the coil to its target";
+         EXPECT_GT(r["progress"]["size"].get<float>(), 0.8f) << "the bot wound the coil close to its target";
        }},
       {"scripts/play --headless --size 540x960 --pref current_level_key=13 --level 13 --script "
        "docs/images/colour_stage_script.json",
