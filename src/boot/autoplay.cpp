@@ -77,10 +77,10 @@ float ScreenX(Camera& cam, const Vector3& world) { return cam.WorldToScreenPoint
 Autoplay::Autoplay(FrameFn frame, AutoplaySettings settings)
     : skill_(Mathf::Clamp01(settings.skill)), rng_(settings.seed), frame_(std::move(frame)) {}
 
-std::optional<std::optional<LevelState>> Autoplay::ParseTarget(std::string_view text) {
-  if (text == "all") return std::optional<LevelState>{};
+std::optional<Autoplay::Target> Autoplay::ParseTarget(std::string_view text) {
+  if (text == "all") return Target{};
   for (LevelState s : {LevelState::Twist, LevelState::Color, LevelState::Decoration})
-    if (text == LevelStateName(s)) return std::optional<LevelState>{s};
+    if (text == LevelStateName(s)) return Target{s};
   return std::nullopt;
 }
 

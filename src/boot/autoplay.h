@@ -34,9 +34,13 @@ class Autoplay {
 
   Autoplay(FrameFn frame, AutoplaySettings settings);
 
-  /// "all" (every stage left, through to the level's result) or a stage's name; none for
-  /// anything else.
-  static std::optional<std::optional<LevelState>> ParseTarget(std::string_view text);
+  /// What a run plays: every stage left, through to the level's result, or one stage.
+  struct Target {
+    std::optional<LevelState> stage;  ///< none: all of them
+    bool operator==(const Target&) const = default;
+  };
+  /// "all" or a stage's name; none for anything else.
+  static std::optional<Target> ParseTarget(std::string_view text);
   /// Plays the stage the level is in and leaves it with the finish button; with no stage given,
   /// every stage left until the level's result is built. False, with the reason, when the level
   /// is not in that stage, or the game does not answer as a player would expect.

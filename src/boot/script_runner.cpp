@@ -328,7 +328,7 @@ bool ScriptRunner::Step(std::size_t index, const nlohmann::json& json, std::stri
       if (!PickPaintColor(step->paint, error)) return false;
       break;
     case StepKind::Autoplay:
-      if (!RunAutoplay(*Autoplay::ParseTarget(step->text), error)) return false;
+      if (!RunAutoplay(Autoplay::ParseTarget(step->text)->stage, error)) return false;
       break;
     case StepKind::AutoplaySkill: autoplaySkill_ = step->skill; break;
     case StepKind::Ads:

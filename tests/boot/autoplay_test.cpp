@@ -125,9 +125,8 @@ TEST(AutoplaySteps, AreCheckedBeforeAnythingRuns) {
   EXPECT_EQ(ScriptRunner::Check(json::parse(R"([{"autoplaySkill": 0}, {"autoplay": "all"}, {"autoplay": "Color"}])"),
                                 1.0f / 60),
             "");
-  EXPECT_EQ(Autoplay::ParseTarget("all"), std::optional<std::optional<LevelState>>(std::optional<LevelState>{}));
-  EXPECT_EQ(Autoplay::ParseTarget("Decoration"),
-            std::optional<std::optional<LevelState>>(std::optional<LevelState>{LevelState::Decoration}));
+  EXPECT_EQ(Autoplay::ParseTarget("all"), Autoplay::Target{});
+  EXPECT_EQ(Autoplay::ParseTarget("Decoration"), Autoplay::Target{LevelState::Decoration});
   EXPECT_EQ(Autoplay::ParseTarget("Result"), std::nullopt);
 }
 
