@@ -8,6 +8,7 @@
 #include "content/scenes/camera_tuning.h"
 #include "content/scenes/scenes.h"
 #include "content/scoring/target_stage_builder.h"
+#include "content/stages/decoration_stage_builder.h"
 #include "content/stages/recolor_stage_builder.h"
 #include "content/stages/twist_stage_builder.h"
 #include "content/tuning/tuning.h"
@@ -157,6 +158,7 @@ void BuildGameScene() {
   GameObject* stages = GameObject::Create("GameplayController");
   AttachTwistStage(stages->transform(), twist);
   AttachRecolorStage(stages->transform(), *coil, twist);
+  AttachDecorationStage(stages->transform(), *coil, *camera);
   stages->AddComponent<GameplayController>();
 }
 

@@ -5,6 +5,7 @@
 #include "content/levels/levels_tuning.h"
 #include "content/scenes/camera_tuning.h"
 #include "content/scenes/shop_tuning.h"
+#include "content/stages/decoration_tuning.h"
 #include "content/stages/thread_tuning.h"
 #include "content/ui/ui_tuning.h"
 
@@ -16,8 +17,8 @@ namespace sw {
 namespace {
 
 // Every tuning file of the game, read in this order. A new file: its struct, one entry here.
-using TuningFiles =
-    std::tuple<CoilTuning, ThreadTuning, CameraTuning, LevelsTuning, UiTuning, AdUnitsTuning, ShopPreviewTuning>;
+using TuningFiles = std::tuple<CoilTuning, ThreadTuning, CameraTuning, LevelsTuning, UiTuning, AdUnitsTuning,
+                               ShopPreviewTuning, DecorationTuning>;
 
 constexpr const char* DATA_FOLDER = "data";
 

@@ -1,0 +1,27 @@
+#include "stages/decoration_targets.h"
+
+#include <algorithm>
+
+namespace sw {
+
+IDecorationTargets* FindDecorationTargets(const Component* coil) {
+  return coil ? coil->GetComponent<IDecorationTargets>() : nullptr;
+}
+
+namespace DecorationTargets {
+
+std::vector<std::string> UniqueIds(const std::vector<DecorationInfo>& decorations) {
+  std::vector<std::string> ids;
+  for (const DecorationInfo& d : decorations)
+    if (std::find(ids.begin(), ids.end(), d._id) == ids.end()) ids.push_back(d._id);
+  return ids;
+}
+
+int CountOf(const std::vector<DecorationInfo>& decorations, const std::string& id) {
+  return static_cast<int>(
+      std::count_if(decorations.begin(), decorations.end(), [&](const DecorationInfo& d) { return d._id == id; }));
+}
+
+}  // namespace DecorationTargets
+
+}  // namespace sw
