@@ -2,6 +2,7 @@
 
 #include "content/tuning/tuning.h"
 #include "content/ui/color_palette.h"
+#include "content/ui/decoration_palette_layout.h"
 #include "content/ui/hold_hint.h"
 #include "content/ui/level_hud.h"
 #include "content/ui/screen_layout.h"
@@ -51,6 +52,8 @@ GUIScreen* BuildGameScreen(Transform* canvas) {
   auto* tutorial = root->AddComponent<GUITutorialController>();
   tutorial->_tutorialObject = hint->ref();
   tutorial->_delayBeforeShow = Tuning::Get<UiTuning>().holdHintDelay;
+
+  BuildStageHints(root->transform(), BuildDecalPalette(root->transform()));
   return screen;
 }
 
