@@ -3,6 +3,7 @@
 #include "boot/pref_table.h"
 #include "boot/report_ads.h"
 #include "boot/report_brush.h"
+#include "boot/report_decoration_stage.h"
 #include "boot/report_decorations.h"
 #include "boot/report_gallery.h"
 #include "boot/report_play.h"
@@ -133,6 +134,7 @@ json BuildSessionReport() {
   r["collection"] = CollectionReport();
   r["gallery"] = GalleryReport();
   AddPlayReport(r);
+  AddDecorationStageReport(r);
   return r;
 }
 
