@@ -203,6 +203,19 @@ const std::map<std::string, Check>& Checks() {
          for (const json& ring : r["coil"]["rings"]) painted += std::abs(ring["color"][0].get<float>() - 0.9f) < 1e-4f;
          EXPECT_GT(painted, 0) << "the rings under the brush took the red";
        }},
+      {json::parse(R"([{"frames": 30}, {"down": [540, 900]}, {"wait": 2.5}, {"up": [540, 900]},
+                       {"click": "FinishButton"}, {"frames": 5}, {"report": "hint.json"}])")
+           .dump(),
+       [](const json& r, const std::filesystem::path& cwd) {
+         const json written = json::parse(test::ReadText(cwd / "hint.json"));
+         EXPECT_EQ(written["tutorial"], r["tutorial"]);
+         EXPECT_EQ(r["level"]["state"], "Color");
+         EXPECT_EQ(r["tutorial"], json::parse(R"({"hold": false, "paint": true, "decal": null})"))
+             << "the first level shows the paint hint at once";
+         EXPECT_TRUE(r["decals"].is_null());
+         EXPECT_EQ(r["decorations"], json::array());
+         EXPECT_TRUE(r["heldDecoration"].is_null());
+       }},
       {json::parse(R"([{"claim": "spool_oak"}, {"claim": "thread_twist"}, {"select": "thread_sky"},
                        {"click": "RestartButton"}, {"frames": 90}, {"report": "store.json"}])")
            .dump(),
