@@ -107,12 +107,8 @@ TEST_F(DecorationsPicture, EveryKindShowsInFrontOfAFinishedCoil) {
   ASSERT_TRUE(RunUntil(hasFinish));
   EventSystem::Enqueue({PointerAction::Up, 0, {360, 400}});
   Frames(2);
-  for (int press = 0; press < 2; ++press) {
-    ASSERT_TRUE(UIQuery::Click("FinishButton"));
-    Frames(2);
-  }
-  ASSERT_EQ(gc->CurrentLevel()->CurrentLevelState(), LevelState::Decoration);
-
+  ASSERT_TRUE(UIQuery::Click("FinishButton"));
+  Frames(2);
   // A wound coil with a gentle waist, as a player might leave it. Every ring is wound, also those
   // the level's target leaves bare, so the picture has the coil's full height.
   const auto rings = coil->AllElements();
@@ -122,9 +118,10 @@ TEST_F(DecorationsPicture, EveryKindShowsInFrontOfAFinishedCoil) {
     rings[i]->SetHeight(0.66f - 0.06f * std::sin(Mathf::PI * t) + 0.025f * std::cos(6 * Mathf::PI * t));
   }
   coil->UpdateMeshes();
-  // What the decoration stage does on entry: the coil stands up and the spool body slips away.
-  coil->transform()->SetRotation(Quaternion(1, 0, 0, 0));
-  coil->Finish();
+  // Into the decoration stage: the coil stands up and the spool body slips away.
+  ASSERT_TRUE(UIQuery::Click("FinishButton"));
+  Frames(2);
+  ASSERT_EQ(gc->CurrentLevel()->CurrentLevelState(), LevelState::Decoration);
   Frames(90);
 
   // The coil's standing height, from its rings.
