@@ -50,7 +50,7 @@ void DragDecorationFrame(benchmark::State& state) {
   gc->SetEnabled(false);
   gc->_coil = coil->SelfRef(coil);
   gc->_gameCamera = camera->SelfRef(camera);
-  BuildDecorationCatalogue();
+  DecorationContent::BuildDecorationCatalogue();
 
   // Eight target places of other kinds along the coil: the help measures them all and never snaps.
   auto* targets = coil->gameObject()->AddComponent<DecorationTargetsList>();
