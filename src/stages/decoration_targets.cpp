@@ -1,11 +1,16 @@
 #include "stages/decoration_targets.h"
 
+#include "scoring/coil_progress_controller.h"
+
 #include <algorithm>
 
 namespace sw {
 
-IDecorationTargets* FindDecorationTargets(const Component* coil) {
-  return coil ? coil->GetComponent<IDecorationTargets>() : nullptr;
+const std::vector<DecorationInfo>* TargetDecorationsOf(const Component* coil) {
+  if (!coil) return nullptr;
+  if (IDecorationTargets* list = coil->GetComponent<IDecorationTargets>()) return &list->TargetDecorations();
+  CoilProgressController* progress = coil->GetComponent<CoilProgressController>();
+  return progress && progress->HasTarget() ? &progress->TargetInfo()._decorationInfos : nullptr;
 }
 
 namespace DecorationTargets {

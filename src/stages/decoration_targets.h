@@ -9,7 +9,7 @@ namespace sw {
 
 /// What the decoration stage and the decal palette read of the level's target: the decorations
 /// the finished spool should carry. The kinds the palette offers and how many of each follow from
-/// that list. Found on the player's coil; the progress measure serves it once a level has a target.
+/// that list. Found on the player's coil, before the progress measure's own target.
 class IDecorationTargets {
  public:
   virtual ~IDecorationTargets() = default;
@@ -25,8 +25,9 @@ class DecorationTargetsList : public Component, public IDecorationTargets {
   const std::vector<DecorationInfo>& TargetDecorations() const override { return _decorationInfos; }
 };
 
-/// The targets served on the coil's object, or null.
-IDecorationTargets* FindDecorationTargets(const Component* coil);
+/// The target decorations of the player's coil: a list set on it (tests, scenes without a targets
+/// file), else its progress measure's target once it has one; null without either.
+const std::vector<DecorationInfo>* TargetDecorationsOf(const Component* coil);
 
 namespace DecorationTargets {
 /// The kind ids of the decorations, first seen first, each once.

@@ -42,8 +42,8 @@ void GameplayStageDecoration::OnStateEnter() {
     coil->transform()->SetRotation(Quaternion(1, 0, 0, 0));
     coil->Finish();
   }
-  _coilProgress = FindDecorationTargets(coil);
-  _decorationInfos = _coilProgress ? _coilProgress->TargetDecorations() : std::vector<DecorationInfo>{};
+  const std::vector<DecorationInfo>* targets = TargetDecorationsOf(coil);
+  _decorationInfos = targets ? *targets : std::vector<DecorationInfo>{};
 
   Unsubscribe();
   _subscriptions.push_back(Decoration::OnDecorationPlaced.Subscribe([this](Decoration* d) { Decoration_OnPlaced(d); }));
@@ -154,6 +154,8 @@ void GameplayStageDecoration::KeepReachable(Decoration& decoration) const {
 }
 
 void GameplayStageDecoration::Decoration_OnPlaced(Decoration* decoration) {
+  if (Contains(_held, decoration) && _heldScale > 0)
+    decoration->transform()->SetLocalScale(decoration->transform()->localScale() / _heldScale);
   if (decoration->CanMove()) KeepReachable(*decoration);
   Erase(_held, decoration);
   if (_activeDecoration.Get() == decoration) _activeDecoration = {};
@@ -162,7 +164,9 @@ void GameplayStageDecoration::Decoration_OnPlaced(Decoration* decoration) {
 
 void GameplayStageDecoration::Decoration_OnTaken(Decoration* decoration) {
   Erase(_decorations, decoration);
-  if (!Contains(_held, decoration)) _held.push_back(decoration->SelfRef(decoration));
+  if (Contains(_held, decoration)) return;
+  _held.push_back(decoration->SelfRef(decoration));
+  if (_heldScale > 0) decoration->transform()->SetLocalScale(decoration->transform()->localScale() * _heldScale);
 }
 
 void GameplayStageDecoration::Decoration_OnDragged(Decoration* decoration) {

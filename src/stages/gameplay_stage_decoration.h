@@ -12,7 +12,6 @@ namespace sw {
 class Camera;
 class Coil;
 class Decoration;
-class IDecorationTargets;
 
 /// The decoration stage: the player drags decorations out of the decal palette onto the finished
 /// coil, and may pick up and move again the ones placed by hand. In the easy setting a held
@@ -38,6 +37,9 @@ class GameplayStageDecoration : public GameplayStageBase {
   /// Where on the screen a held decoration may go, as fractions of the screen (x min, y min,
   /// x max, y max), so a finger that leaves the screen never takes it out of sight.
   Vector4 _keepInView{0.05f, 0.05f, 0.95f, 0.95f};
+  /// A held decoration is shown this much bigger, so what the finger carries stands out from
+  /// what lies placed.
+  float _heldScale = 1.2f;
 
   void OnStateEnter() override;
   void OnStateExit() override;
@@ -83,7 +85,6 @@ class GameplayStageDecoration : public GameplayStageBase {
   std::vector<Ref<Decoration>> _decorations;
   std::vector<Ref<Decoration>> _held;
   Ref<Decoration> _activeDecoration;
-  IDecorationTargets* _coilProgress = nullptr;
   bool _withHelp = false;
   std::vector<DecorationInfo> _decorationInfos;
   std::vector<EventSubscription> _subscriptions;

@@ -39,9 +39,9 @@ void GUIDecalsController::UpdateState(LevelState state) {
   if (GameObject* root = _rootObject.Get()) root->SetActive(decorating);
   if (!decorating) return;
   GameController* gc = GameController::Instance();
-  IDecorationTargets* targets = FindDecorationTargets(gc ? gc->GetCoil() : nullptr);
   static const std::vector<DecorationInfo> NONE;
-  const std::vector<DecorationInfo>& decorations = targets ? targets->TargetDecorations() : NONE;
+  const std::vector<DecorationInfo>* targets = TargetDecorationsOf(gc ? gc->GetCoil() : nullptr);
+  const std::vector<DecorationInfo>& decorations = targets ? *targets : NONE;
   DecorationsController* catalogue = DecorationsController::Instance();
   // Kinds the catalogue lacks cannot be made: they are not offered.
   std::vector<const GeneralDecorationInfo*> kinds;

@@ -3,6 +3,7 @@
 #include "coil/coil.h"
 #include "coil/deform_element.h"
 #include "core/gameplay_controller.h"
+#include "scoring/coil_progress_controller.h"
 #include "platform/components/camera.h"
 #include "platform/render/input_event.h"
 #include "platform/ui/event_system.h"
@@ -15,6 +16,8 @@
 #include "ui/gui_decals_controller.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace sw;
 
@@ -228,4 +231,53 @@ TEST_F(DecorationPlayTest, ADecorationLetGoUnderAButtonOrThePaletteComesOutWhere
   }
   EXPECT_FALSE(GameplayStageDecoration::IsReachable(finish));
   EXPECT_TRUE(GameplayStageDecoration::IsReachable({540, 1000}));
+}
+
+namespace {
+
+/// A shipped level whose target carries decorations, played with its own target.
+class DecoratedLevelTest : public DecorationPlayTest {
+ protected:
+  void SetUp() override {}
+};
+
+}  // namespace
+
+TEST_F(DecoratedLevelTest, EveryDecorationDraggedOntoItsPlaceCountsInTheLevelsProgress) {
+  Boot({{"current_level_key", "13"}});
+  ASSERT_TRUE(Click("PlayButton"));
+  WaitForCoverToLift();
+  coil = GameController::Instance()->GetCoil();
+  stage = dynamic_cast<GameplayStageDecoration*>(GameplayController::Instance()->GetStageByType(LevelState::Decoration));
+  palette = Gui()->FindScreen(ScreenTypes::Game)->gameObject()->GetComponentInChildren<GUIDecalsController>(true);
+  auto* progress = coil->GetComponent<CoilProgressController>();
+  ASSERT_TRUE(stage && palette && progress);
+  const std::vector<DecorationInfo> targets = progress->TargetInfo()._decorationInfos;
+  ASSERT_GE(targets.size(), 2u);
+  Down({540, 900});
+  Frames(150);
+  Up({540, 900});
+  ASSERT_TRUE(Click("FinishButton"));
+  ASSERT_TRUE(Click("FinishButton"));
+  Frames(120);
+  EXPECT_LT(progress->CalculateDecorationProgress(), 0.01f) << "nothing placed yet";
+  // The palette offers the target's kinds with their counts.
+  std::map<std::string, int> offered, wanted;
+  for (GUIDecalItem* item : palette->GuiDecalItems())
+    if (item->gameObject()->activeSelf()) offered[item->KindId()] = item->TargetCount();
+  for (const DecorationInfo& d : targets) ++wanted[d._id];
+  EXPECT_EQ(offered, wanted);
+  // Each one dragged out of its card to a little beside its place: the help snaps it on.
+  for (const DecorationInfo& d : targets) {
+    SCOPED_TRACE(d._id);
+    DragOut(d._id, FingerFor(World(d) + Vector3(0.08f, 0.06f, 0)));
+    Up(FingerFor(World(d)));
+  }
+  EXPECT_EQ(stage->PlacedDecorations().size(), targets.size());
+  for (GUIDecalItem* item : palette->GuiDecalItems()) EXPECT_FALSE(item->gameObject()->activeSelf()) << "all used up";
+  // Into the result: the coil carries them, and the progress measure finds every one on its place.
+  ASSERT_TRUE(Click("FinishButton"));
+  Frames(5);
+  EXPECT_EQ(CurrentLevel()->CurrentLevelState(), LevelState::Result);
+  EXPECT_NEAR(progress->CalculateDecorationProgress(), 1.0f, 1e-4f);
 }

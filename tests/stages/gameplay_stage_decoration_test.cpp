@@ -195,3 +195,22 @@ TEST_F(DecorationStageTest, LeavingTheStageLetsGoOfWhatIsHeldAndHandsThePlacedOn
   EXPECT_EQ(stage->ActiveDecoration(), nullptr);
   Touch(ScreenOf(held->transform()->position()), false);
 }
+
+TEST_F(DecorationStageTest, AHeldDecorationShowsBiggerUntilItIsPlaced) {
+  stage->OnStateEnter();
+  Decoration* d = PlaceAt("heart", World(0.3f, 0.0f));
+  const Vector3 size = d->transform()->localScale();
+  EXPECT_NEAR(size.x, 1.0f, 1e-6f) << "placed: its own size";
+  Touch(ScreenOf(d->transform()->position()), true);
+  ASSERT_EQ(stage->ActiveDecoration(), d);
+  EXPECT_NEAR(d->transform()->localScale().x, stage->_heldScale, 1e-5f);
+  Touch(ScreenOf(d->transform()->position()), false);
+  EXPECT_NEAR(d->transform()->localScale().x, 1.0f, 1e-5f);
+  // Snapped by the help while held: back to its size too.
+  targets->_decorationInfos = {Target("star", 0.6f, 0.0f)};
+  stage->OnStateExit();
+  stage->OnStateEnter();
+  Decoration* star = HoldAndMove("star", World(0.6f, 0.05f));
+  EXPECT_FALSE(star->IsActive());
+  EXPECT_NEAR(star->transform()->localScale().x, 1.0f, 1e-5f);
+}
