@@ -32,10 +32,15 @@ void GUIDecalItem::Initialize(const GeneralDecorationInfo& info, int count) {
   if (UIImage* image = _image.Get()) image->overrideSprite = info.GuiIcon();
   _targetCount = count;
   _isDragging = false;
+  ShowIcon();
   GameController* gc = GameController::Instance();
   Camera* camera = gc ? gc->GameCamera() : nullptr;
   _gameCamera = camera ? camera->SelfRef(camera) : Ref<Camera>();
   ShowCount();
+}
+
+void GUIDecalItem::ShowIcon() {
+  if (UIImage* image = _image.Get()) image->color.a = _decoration.Get() ? OUT_ALPHA : 1.0f;
 }
 
 void GUIDecalItem::ShowCount() {
@@ -55,6 +60,7 @@ void GUIDecalItem::OnDrag(PointerEventData& eventData) {
     DecorationsController* catalogue = DecorationsController::Instance();
     if (Decoration* d = catalogue ? catalogue->CreateDecorationById(_kindId) : nullptr) {
       _decoration = d->SelfRef(d);
+      ShowIcon();
       d->OnTaken();
     }
   }
@@ -88,6 +94,7 @@ void GUIDecalItem::OnDisable() {
 void GUIDecalItem::LetGo() {
   if (Decoration* held = _decoration.Get()) held->OnPlaced();
   _decoration = {};
+  ShowIcon();
 }
 
 void GUIDecalItem::Decoration_OnPlaced(Decoration* decoration) {
@@ -95,6 +102,7 @@ void GUIDecalItem::Decoration_OnPlaced(Decoration* decoration) {
   _decoration = {};
   --_targetCount;
   ShowCount();
+  ShowIcon();
   if (_targetCount <= 0) {
     gameObject()->SetActive(false);
     OnItemActivityChanged.Raise(false);

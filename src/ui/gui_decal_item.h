@@ -20,6 +20,8 @@ class GUIDecalItem : public Component, public IPointerDownHandler, public IPoint
   /// How far (screen pixels) a finger must move from where it went down before a decoration
   /// comes out, so a tap never makes one.
   static constexpr float DRAG_THRESHOLD = 50.0f;
+  /// The icon's opacity while the decoration it handed out is held: it has left the card.
+  static constexpr float OUT_ALPHA = 0.35f;
 
   /// False when an item hides itself.
   static inline Event<bool> OnItemActivityChanged;
@@ -49,6 +51,7 @@ class GUIDecalItem : public Component, public IPointerDownHandler, public IPoint
  private:
   void Decoration_OnPlaced(Decoration* decoration);
   void ShowCount();
+  void ShowIcon();
   void LetGo();
 
   Ref<Decoration> _decoration;

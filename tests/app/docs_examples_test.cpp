@@ -334,6 +334,19 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["gallery"], json::parse(R"({"busy": false, "dots": [true], "empty": true, "labels": [],
                                                   "room": 0, "rooms": 1})"));
        }},
+      {"scripts/play --headless --size 540x960 --pref current_level_key=28 --script docs/images/decorate_script.json "
+       "--screenshot decorate.png",
+       [](const json& r, const std::filesystem::path& cwd) {
+         EXPECT_TRUE(IsPng(cwd / "decorate.png"));
+         EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
+         EXPECT_EQ(r["level"]["state"], "Decoration");
+         EXPECT_EQ(r["decals"], json::parse(R"({"cherry": 1, "leaf": 1, "strawberry": 1})"))
+             << "one cherry of two is out";
+         ASSERT_EQ(r["decorations"].size(), 1u);
+         EXPECT_EQ(r["decorations"][0]["id"], "cherry");
+         EXPECT_FALSE(r["decorations"][0]["canMove"].get<bool>()) << "the help snapped it on";
+         EXPECT_EQ(r["heldDecoration"]["id"], "strawberry") << "pictured while held";
+       }},
       {json::parse(R"([{"wait": 2}, {"showRewarded": "Shop"}, {"wait": 3}, {"houseVideo": "close"}])").dump(),
        [](const json& r, const std::filesystem::path&) {
          EXPECT_EQ(r["ads"]["results"]["notEarned"], 1) << "closed early";

@@ -3,11 +3,11 @@
 #include "coil/coil.h"
 #include "coil/deform_element.h"
 #include "core/gameplay_controller.h"
-#include "scoring/coil_progress_controller.h"
 #include "platform/components/camera.h"
 #include "platform/render/input_event.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "scoring/coil_progress_controller.h"
 #include "stages/decoration.h"
 #include "stages/decoration_targets.h"
 #include "stages/gameplay_stage_decoration.h"
@@ -248,7 +248,8 @@ TEST_F(DecoratedLevelTest, EveryDecorationDraggedOntoItsPlaceCountsInTheLevelsPr
   ASSERT_TRUE(Click("PlayButton"));
   WaitForCoverToLift();
   coil = GameController::Instance()->GetCoil();
-  stage = dynamic_cast<GameplayStageDecoration*>(GameplayController::Instance()->GetStageByType(LevelState::Decoration));
+  stage =
+      dynamic_cast<GameplayStageDecoration*>(GameplayController::Instance()->GetStageByType(LevelState::Decoration));
   palette = Gui()->FindScreen(ScreenTypes::Game)->gameObject()->GetComponentInChildren<GUIDecalsController>(true);
   auto* progress = coil->GetComponent<CoilProgressController>();
   ASSERT_TRUE(stage && palette && progress);

@@ -108,7 +108,9 @@ TEST_F(DecalPaletteTest, OffersOneItemPerTargetKindGoodForAsManyAsTheTargetCarri
 }
 
 TEST_F(DecalPaletteTest, ADecorationComesOutOnlyOnceTheFingerHasMovedMoreThanFiftyPixels) {
-  targets->_decorationInfos = {Target("bow", 0.1f, 0)};
+  targets->_decorationInfos = {Target("bow", 0.1f, 0), Target("bow", 0.2f, 0)};
+  UIImage* icon = GameObject::Create("Icon", items[0]->transform())->AddComponent<UIImage>();
+  items[0]->_image = icon->SelfRef(icon);
   EnterStage();
   struct Case {
     float distance;
@@ -123,8 +125,11 @@ TEST_F(DecalPaletteTest, ADecorationComesOutOnlyOnceTheFingerHasMovedMoreThanFif
       EXPECT_TRUE(d->IsActive());
       EXPECT_EQ(d->Id(), "bow");
     }
+    // While its decoration is out, the card's icon is faint.
+    EXPECT_FLOAT_EQ(icon->color.a, c.creates ? GUIDecalItem::OUT_ALPHA : 1.0f);
     PointerEventData up = At({300, 300});
     items[0]->OnPointerUp(up);
+    EXPECT_FLOAT_EQ(icon->color.a, 1.0f);
     EXPECT_FALSE(items[0]->IsDragging());
   }
 }
