@@ -12,13 +12,17 @@
 #include "platform/core/math.h"
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_query.h"
 #include "scoring/coil_progress_controller.h"
 #include "stages/brush_controller_swipe.h"
+#include "stages/decoration.h"
 #include "stages/gameplay_stage_recolor.h"
 #include "ui/gui_color_item.h"
 #include "ui/gui_colors_controller.h"
+#include "ui/gui_decal_item.h"
+#include "ui/gui_decals_controller.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +69,11 @@ GUIColorsController* Palette() {
   GUIManager* gui = GUIManager::Instance();
   GUIScreen* screen = gui ? gui->FindScreen(ScreenTypes::Game) : nullptr;
   return screen ? screen->GetComponentInChildren<GUIColorsController>(true) : nullptr;
+}
+GUIDecalsController* DecalColumn() {
+  GUIManager* gui = GUIManager::Instance();
+  GUIScreen* screen = gui ? gui->FindScreen(ScreenTypes::Game) : nullptr;
+  return screen ? screen->GetComponentInChildren<GUIDecalsController>(true) : nullptr;
 }
 bool ButtonShown(const std::string& name) {
   const std::vector<std::string> names = UIQuery::ActiveButtonNames();
@@ -374,8 +383,48 @@ bool Autoplay::Paint(std::string& error) {
   return true;
 }
 
-// Decorations come from the decal palette, which the game does not have yet: the bot leaves the
-// stage as it finds it, and the decoration measure counts none placed (PlacesDecorations says so).
-bool Autoplay::Decorate(std::string&) { return true; }
+// Decorating: for each decoration of the target the bot drags one out of its card in the decal
+// column and lets go where the target has it, the finger held as far under the place as the game
+// lifts a held decoration above the finger. A sloppy player lets go off the place, and now and
+// then leaves one in the column.
+bool Autoplay::Decorate(std::string& error) {
+  CoilProgressController* progress = Progress();
+  Camera* cam = GameCamera();
+  GameController* gc = Game();
+  Coil* coil = gc ? gc->GetCoil() : nullptr;
+  GUIDecalsController* column = DecalColumn();
+  if (!progress || !cam || !coil || !coil->Root()) return error = "no coil to decorate", false;
+  const std::vector<DecorationInfo>& targets = progress->TargetInfo()._decorationInfos;
+  if (targets.empty()) return true;
+  if (!column) return error = "no decal column on the game screen", false;
+  const auto DOWN = static_cast<int>(PointerAction::Down), MOVE = static_cast<int>(PointerAction::Move),
+             UP = static_cast<int>(PointerAction::Up);
+  auto closed = [&] { return error = "the window was closed", false; };
+  std::uniform_real_distribution<float> chance(0.0f, 1.0f), wobble(-1.0f, 1.0f);
+  const Vector3 lift = Decoration::FINGER_OFFSET();
+  for (const DecorationInfo& d : targets) {
+    if (chance(rng_) >= 0.25f + 0.75f * skill_) continue;
+    GUIDecalItem* card = nullptr;
+    for (GUIDecalItem* item : column->GuiDecalItems())
+      if (item->KindId() == d._id && item->gameObject()->activeInHierarchy()) card = item;
+    if (!card) return error = "no card in the decal column for " + d._id, false;
+    const Vector2 from = static_cast<RectTransform*>(card->transform())->ScreenRect().center();
+    const Vector3 place = cam->WorldToScreenPoint(
+        coil->Root()->TransformPoint({d._localPosition.x, d._localPosition.y, d._localPosition.z}));
+    // Off by up to a sixth of the screen's width at skill 0.
+    const float miss = (1.0f - skill_) * Screen::width() / 6.0f;
+    const Vector2 to{place.x - lift.x + miss * wobble(rng_), place.y - lift.y + miss * wobble(rng_)};
+    // Out of the card past the drag threshold first, then over in a few moves as a finger would.
+    const Vector2 out = from + Vector2(0, 80);
+    if (!Send(DOWN, from.x, from.y) || !Send(MOVE, out.x, out.y)) return closed();
+    constexpr int MOVES = 6;
+    for (int i = 1; i <= MOVES; ++i) {
+      const Vector2 p = out + (to - out) * (static_cast<float>(i) / MOVES);
+      if (!Send(MOVE, p.x, p.y)) return closed();
+    }
+    if (!Wait(2) || !Send(UP, to.x, to.y) || !Wait(2)) return closed();
+  }
+  return true;
+}
 
 }  // namespace sw

@@ -47,9 +47,6 @@ class Autoplay {
   bool Play(std::optional<LevelState> stage, std::string& error);
 
   std::int64_t Frames() const { return frames_; }
-  /// Whether the bot drags decorations onto the coil. Until it does, a level whose target has
-  /// decorations is one it cannot finish as the target asks.
-  static constexpr bool PlacesDecorations() { return false; }
 
  private:
   bool Wind(std::string& error);

@@ -64,8 +64,7 @@ void GameplayStageDecoration::OnStateExit() {
   _activeDecoration = {};
   GameplayStageBase::OnStateExit();
   Unsubscribe();
-  // From now on the finished spool carries them: the progress measure and the stored spool look
-  // for decorations under the coil's root.
+  // The progress measure and the stored spool look for decorations under the coil's root.
   if (Transform* root = CoilRoot())
     for (Decoration* d : Live(_decorations)) d->transform()->SetParent(root, true);
 }
@@ -157,6 +156,9 @@ void GameplayStageDecoration::Decoration_OnPlaced(Decoration* decoration) {
   if (Contains(_held, decoration) && _heldScale > 0)
     decoration->transform()->SetLocalScale(decoration->transform()->localScale() / _heldScale);
   if (decoration->CanMove()) KeepReachable(*decoration);
+  // Put down, it rides on the spool: the coil is still turning upright when a quick player lays
+  // the first ones on, and one left in the world would end up beside its place, or off the spool.
+  if (Transform* root = CoilRoot()) decoration->transform()->SetParent(root, true);
   Erase(_held, decoration);
   if (_activeDecoration.Get() == decoration) _activeDecoration = {};
   if (!Contains(_decorations, decoration)) _decorations.push_back(decoration->SelfRef(decoration));

@@ -37,13 +37,11 @@ TEST_P(AutoplayEndToEnd, FromTheFirstTouchToTheResult) {
     const json& result = r["result"];
     ASSERT_TRUE(result.is_object()) << "the run ends once the result is built";
     EXPECT_EQ(result["levelNumber"], level);
-    if (r["decorKinds"].empty()) {
-      EXPECT_GE(result["progress"].get<float>(), 0.9f);
-      EXPECT_EQ(result["stars"], 3);
-    } else {
-      // The bot places no decorations yet: form and colour are done, the decoration measure is 0.
-      EXPECT_GE(result["progress"].get<float>(), 0.75f);
-      EXPECT_FLOAT_EQ(r["progress"]["decor"].get<float>(), 0.0f);
+    EXPECT_GE(result["progress"].get<float>(), 0.9f);
+    EXPECT_EQ(result["stars"], 3);
+    if (!r["decorKinds"].empty()) {
+      EXPECT_GT(r["progress"]["decor"].get<float>(), 0.9f) << "the decorations are on their places";
+      EXPECT_FALSE(r["decorations"].empty());
     }
     EXPECT_NEAR(result["progress"].get<float>(), r["progress"]["progress"].get<float>(), 1e-5f)
         << "the result is the progress the coil shows";

@@ -39,7 +39,7 @@ class AutoplayTest : public test::GameTest {
 constexpr int GROUPS = 8;
 class EveryLevel : public AutoplayTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(EveryLevel, TheFullSkillBotScoresAtLeastNineTenthsAndThreeStarsWhereItCanFinish) {
+TEST_P(EveryLevel, TheFullSkillBotScoresAtLeastNineTenthsAndThreeStars) {
   BootLevel(0);
   const int count = LevelCount();
   ASSERT_GE(count, 30);
@@ -55,14 +55,11 @@ TEST_P(EveryLevel, TheFullSkillBotScoresAtLeastNineTenthsAndThreeStarsWhereItCan
     const json progress = session->Report()["progress"];
     EXPECT_GT(progress["size"].get<float>(), 0.7f) << "wound close to the target";
     EXPECT_GT(progress["color"].get<float>(), 0.9f) << "painted in the target's colours";
-    if (session->Report()["decorKinds"].empty() || Autoplay::PlacesDecorations()) {
-      EXPECT_GE(result["progress"].get<float>(), 0.9f);
-      EXPECT_EQ(result["stars"], 3);
-    } else {
-      // Without decorations its best is the form and the colour: six sevenths and the bonus.
-      EXPECT_GE(result["progress"].get<float>(), 0.75f);
-      EXPECT_FLOAT_EQ(progress["decor"].get<float>(), 0.0f);
+    if (!session->Report()["decorKinds"].empty()) {
+      EXPECT_GT(progress["decor"].get<float>(), 0.9f) << "every decoration on its place";
     }
+    EXPECT_GE(result["progress"].get<float>(), 0.9f);
+    EXPECT_EQ(result["stars"], 3);
   }
 }
 

@@ -282,3 +282,30 @@ TEST_F(DecoratedLevelTest, EveryDecorationDraggedOntoItsPlaceCountsInTheLevelsPr
   EXPECT_EQ(CurrentLevel()->CurrentLevelState(), LevelState::Result);
   EXPECT_NEAR(progress->CalculateDecorationProgress(), 1.0f, 1e-4f);
 }
+
+TEST_F(DecoratedLevelTest, ADecorationLaidOnWhileTheSpoolTurnsUprightStaysOnItsPlace) {
+  Boot({{"current_level_key", "13"}});
+  ASSERT_TRUE(Click("PlayButton"));
+  WaitForCoverToLift();
+  coil = GameController::Instance()->GetCoil();
+  stage =
+      dynamic_cast<GameplayStageDecoration*>(GameplayController::Instance()->GetStageByType(LevelState::Decoration));
+  palette = Gui()->FindScreen(ScreenTypes::Game)->gameObject()->GetComponentInChildren<GUIDecalsController>(true);
+  auto* progress = coil->GetComponent<CoilProgressController>();
+  ASSERT_TRUE(stage && palette && progress);
+  Down({540, 900});
+  Frames(150);
+  Up({540, 900});
+  ASSERT_TRUE(Click("FinishButton"));
+  ASSERT_TRUE(Click("FinishButton"));
+  Frames(3);
+  // Straight away, while the finish animation still turns the spool.
+  const DecorationInfo first = progress->TargetInfo()._decorationInfos.at(0);
+  const Vector3 startPlace = World(first);
+  DragOut(first._id, FingerFor(startPlace));
+  Up(FingerFor(startPlace));
+  ASSERT_EQ(stage->PlacedDecorations().size(), 1u);
+  Frames(120);
+  ASSERT_GT(glm::length(World(first) - startPlace), 0.05f) << "the spool turned after it was laid on";
+  EXPECT_LT(glm::length(stage->PlacedDecorations()[0]->transform()->position() - World(first)), 1e-3f);
+}
