@@ -28,7 +28,8 @@ endforeach()
 
 # What the browser's C++ library lacks of C++20 (see the files themselves).
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web/include")
-add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web/include/web_compat.h")
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web/include/web_compat.h"
+  -Wno-deprecated-experimental-coroutine)
 
 function(sw_web_library name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "INCLUDE;DEFINE;LINK")
@@ -75,20 +76,21 @@ endfunction()
 function(sw_web_app)
   add_executable(spoolwright src/app/web/main.cpp)
   target_compile_options(spoolwright PRIVATE ${WARNINGS})
-  target_link_libraries(spoolwright PRIVATE spoolwright_boot)
+  target_link_libraries(spoolwright PRIVATE spoolwright_boot PkgConfig::SDL2)
   set_target_properties(spoolwright PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/site")
   set(data "${CMAKE_BINARY_DIR}/site/spoolwright.data")
   target_link_options(spoolwright PRIVATE
     -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=0
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sSTACK_SIZE=1MB
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','FS','addRunDependency','removeRunDependency']"
-    --preload-file "${CMAKE_SOURCE_DIR}/assets@/assets"
-    --preload-file "${SPOOLWRIGHT_WEB_LEVEL_DATA}@/generated"
-    --exclude-file "*.md"
-    --pre-js "${CMAKE_SOURCE_DIR}/src/app/web/pre.js")
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${SPOOLWRIGHT_WEB_LEVEL_DATA}@/generated"
+    "SHELL:--exclude-file *.md"
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/app/web/pre.js")
   set_property(TARGET spoolwright APPEND PROPERTY LINK_DEPENDS
-    "${CMAKE_SOURCE_DIR}/src/app/web/pre.js" "${SPOOLWRIGHT_WEB_LEVEL_DATA}/level_catalogue.bytes")
+    "${CMAKE_SOURCE_DIR}/src/app/web/pre.js" "${CMAKE_SOURCE_DIR}/src/app/web/index.html"
+    "${SPOOLWRIGHT_WEB_LEVEL_DATA}/level_catalogue.bytes")
   add_custom_command(TARGET spoolwright POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/src/app/web/index.html"
       "${CMAKE_BINARY_DIR}/site/index.html")

@@ -172,9 +172,12 @@ async function main() {
 const watchdog = setTimeout(() => { fail('the test did not end in time'); finish(); }, 240000);
 function finish() {
   clearTimeout(watchdog);
+  // The profile goes once the browser has stopped writing into it.
+  browser.once('exit', () => {
+    rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+    process.exit(failed ? 1 : 0);
+  });
   browser.kill('SIGKILL');
-  rmSync(profile, { recursive: true, force: true });
-  process.exit(failed ? 1 : 0);
 }
 main().catch((e) => {
   fail(e.message);
