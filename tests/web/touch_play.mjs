@@ -2,7 +2,8 @@
 // ratio and touch, driven over the browser's DevTools protocol on a pipe (no extra packages).
 // Holds a touch to wind, lifts, touches the finish button, and checks the game's own state report
 // (the same one the desktop harness writes): the rings grew and the level is in its colour stage.
-// Fails on any error in the page's console. Run by scripts/test-web.
+// Then it reloads the page, which must find what the first visit stored. Fails on any error in the
+// page's console. Run by scripts/test-web.
 //
 //   node tests/web/touch_play.mjs --url URL --browser PATH --screenshot FILE.png
 import { spawn } from 'node:child_process';
@@ -160,6 +161,22 @@ async function main() {
   const shot = await page('Page.captureScreenshot', { format: 'png' });
   writeFileSync(SHOT, Buffer.from(shot.data, 'base64'));
   console.log(`test-web: screenshot ${SHOT}`);
+
+  // What the first visit stored must be there on the next: the page's files live in the browser's
+  // storage. The first start's date is written once, on the first start only.
+  const firstRun = coloured?.prefs?.FIRST_RUN_DATE_KEY;
+  if (!firstRun) fail('the report has no first-start date');
+  await sleep(500);
+  await evaluate('window.swBeforeReload = true');
+  await page('Page.reload', {});
+  await waitFor('the first frame after a reload',
+    () => evaluate('!window.swBeforeReload && window.swFirstFrameMs'), LOAD_LIMIT_MS);
+  const again = await waitFor('the report after a reload', async () => {
+    const r = await report();
+    return r.screen ? r : null;
+  }, 30000);
+  if (again.prefs?.FIRST_RUN_DATE_KEY !== firstRun)
+    fail(`the second visit did not find what the first one stored: first start ${firstRun}, now ${again.prefs?.FIRST_RUN_DATE_KEY}`);
 
   await sleep(200);
   for (const e of consoleErrors) fail(`console error: ${e}`);
