@@ -171,6 +171,9 @@ Coil* BuildCoil(Transform* parent, int layer, const CoilLayout& L) {
   auto* coil = coilObj->AddComponent<Coil>();
   auto* rotation = coilObj->AddComponent<CoilRotation>();
   TuneRotation(*rotation);
+  // The coil turns all the time: its rings' colliders stay put in its space rather than being
+  // re-posed by every turn.
+  coilObj->transform()->SetMovingFrame(true);
 
   GameObject* rootParent = GameObject::Create("RingsHolder", coilObj->transform());
   GameObject* root = GameObject::Create("Rings", rootParent->transform());

@@ -9,13 +9,21 @@
 namespace sw {
 
 class Mesh;
+struct ColliderSpace;
 
+/// Colliders below a transform marked as a moving frame (Transform::SetMovingFrame) are kept in
+/// its space: they are posed relative to it, the frame's own moves re-pose none of them, and
+/// queries meet them by carrying the ray or sphere into its space once. A frame whose matrix is
+/// not a similarity (a non-uniform scale or shear) cannot carry a sphere into its space; its
+/// colliders are then posed in world space, as any other.
 class Collider : public Component {
  public:
   ~Collider() override;
   ColliderId id() const { return id_; }
   /// Brings the world's copy of the pose and layer up to date (cheap when nothing moved).
   void Sync();
+  /// The moving frame this collider is kept in, or null for world space.
+  const Transform* frame() const;
 
  protected:
   void OnAttached() override;
@@ -25,8 +33,15 @@ class Collider : public Component {
   PhysicsWorld& World() const;
 
  private:
+  friend class Physics;
+  void Join(ColliderSpace& space);
+  void Leave();
+
+  ColliderSpace* space_ = nullptr;
   ColliderId id_;
   std::uint64_t syncedChange_ = 0;
+  std::uint64_t syncedFrameEdits_ = 0;
+  bool syncedInFrame_ = false;
   int syncedLayer_ = -1;
 };
 
@@ -99,6 +114,9 @@ class Physics {
   /// Pushes moved colliders' poses (and changed layers) into the world. Free when nothing moved
   /// since the last sync, so the second query of a frame pays nothing for it.
   static void SyncTransforms();
+
+ private:
+  static void Rehome();
 };
 
 }  // namespace sw

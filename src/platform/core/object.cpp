@@ -45,6 +45,11 @@ void Transform::MarkDirty() {
   ++changeCount_;
   ++anyChangeCount_;
   OnTransformChanged();
+  if (movingFrame_) {
+    // What lies below compares its stamp with this frame's change count when asked.
+    dirty_ = true;
+    return;
+  }
   if (dirty_) {
     // A dirty transform's subtree is dirty already; only the counters need to move on.
     for (Transform* c : children_) c->MarkDirty();
@@ -54,10 +59,54 @@ void Transform::MarkDirty() {
   for (Transform* c : children_) c->MarkDirty();
 }
 
+Matrix4x4 Transform::LocalMatrix() const {
+  return glm::translate(Matrix4x4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+         glm::scale(Matrix4x4(1), localScale_);
+}
+
+void Transform::SetMovingFrame(bool movingFrame) {
+  if (movingFrame_ == movingFrame) return;
+  movingFrame_ = movingFrame;
+  ++anyParentChangeCount_;  // what lies below now belongs to another frame
+  for (Transform* c : children_) c->RefreshFrameAbove();
+}
+
+void Transform::RefreshFrameAbove() {
+  Transform* above = parent_ ? (parent_->movingFrame_ ? parent_ : parent_->frameAbove_) : nullptr;
+  if (above != frameAbove_) {
+    // The count moves on by one across the change of frame, whatever the two frames' counts.
+    const std::uint64_t before = changeCount();
+    frameAbove_ = above;
+    changeCount_ = before + 1 - (above ? above->changeCount() : 0);
+    dirty_ = true;
+  }
+  for (Transform* c : children_) c->RefreshFrameAbove();
+}
+
+void Transform::NoteFrameEdit() const {
+  if (Transform* frame = MovingFrameAbove()) ++frame->frameEditCount_;
+}
+
+Matrix4x4 Transform::MatrixRelativeTo(const Transform* ancestor) const {
+  if (this == ancestor) return Matrix4x4(1);
+  if (!ancestor) return localToWorldMatrix();
+  bool below = false;
+  for (const Transform* p = parent_; p && !below; p = p->parent_) below = p == ancestor;
+  if (!below) return glm::inverse(ancestor->localToWorldMatrix()) * localToWorldMatrix();
+  // The same products, in the same order, as the world matrix would take below the ancestor.
+  return parent_ == ancestor ? LocalMatrix() : parent_->MatrixRelativeTo(ancestor) * LocalMatrix();
+}
+
 const Matrix4x4& Transform::localToWorldMatrix() const {
+  if (frameAbove_) {
+    const std::uint64_t frame = frameAbove_->changeCount();
+    if (frame != frameStamp_) {
+      frameStamp_ = frame;
+      dirty_ = true;
+    }
+  }
   if (dirty_) {
-    Matrix4x4 local = glm::translate(Matrix4x4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(Matrix4x4(1), localScale_);
+    Matrix4x4 local = LocalMatrix();
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     dirty_ = false;
   }
@@ -68,19 +117,23 @@ Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWor
 
 void Transform::SetLocalPosition(const Vector3& p) {
   localPosition_ = p;
+  NoteFrameEdit();
   MarkDirty();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
   localRotation_ = glm::normalize(q);
+  NoteFrameEdit();
   MarkDirty();
 }
 void Transform::SetLocalScale(const Vector3& s) {
   localScale_ = s;
+  NoteFrameEdit();
   MarkDirty();
 }
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
   localPosition_ = p;
   localRotation_ = glm::normalize(q);
+  NoteFrameEdit();
   MarkDirty();
 }
 
@@ -160,6 +213,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   Vector3 worldPos = position();
   Quaternion worldRot = rotation();
   Vector3 worldScale = lossyScale();
+  NoteFrameEdit();  // the frame it leaves
+  ++anyParentChangeCount_;
 
   if (parent_) {
     auto& sib = parent_->children_;
@@ -167,6 +222,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   }
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  RefreshFrameAbove();
 
   if (keepWorld) {
     if (parent_) {
@@ -183,6 +239,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   }
   dirty_ = false;  // force the propagation below to reach every descendant
   MarkDirty();
+  NoteFrameEdit();  // the frame it joins
 
   GameObject* go = gameObject();
   if (parent_ && parent_->gameObject()->scene_ != go->scene_) {
@@ -220,6 +277,7 @@ GameObject* GameObject::CreateWithTransform(std::string name, Transform* parent,
   if (parent) {
     obj->layer_ = parent->gameObject()->layer_;
     tr->parent_ = parent;
+    tr->frameAbove_ = parent->movingFrame_ ? parent : parent->frameAbove_;
     parent->children_.push_back(tr);
   }
   GameObject* raw = eng.world().Adopt(std::move(obj));

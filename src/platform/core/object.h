@@ -165,10 +165,29 @@ class Transform : public Component {
 
   /// Increases whenever this transform's world matrix may have changed; colliders and renderers
   /// compare it to skip work.
-  std::uint64_t changeCount() const { return changeCount_; }
+  std::uint64_t changeCount() const { return frameAbove_ ? changeCount_ + frameAbove_->changeCount() : changeCount_; }
   /// Increases whenever any transform's world matrix may have changed: a query that finds it
   /// unchanged since it last synced knows that no collider moved.
   static std::uint64_t AnyChangeCount() { return anyChangeCount_; }
+
+  /// A moving frame: what lies below it may be kept in its space (colliders are), so that moving
+  /// or turning it costs one matrix rather than one per descendant. Its moves do not walk what
+  /// lies below it: a descendant's world matrix and change count catch up when asked, and
+  /// OnTransformChanged is not called below it for them (no RectTransform belongs below one).
+  void SetMovingFrame(bool movingFrame);
+  bool isMovingFrame() const { return movingFrame_; }
+  /// The nearest moving frame above this transform, or null.
+  Transform* MovingFrameAbove() const { return frameAbove_; }
+  /// On a moving frame: increases whenever something below it may have moved relative to it (a
+  /// local pose set below it, or a transform re-parented into or out of it; the frame's own
+  /// moves do not count).
+  std::uint64_t frameEditCount() const { return frameEditCount_; }
+  /// Increases with every re-parenting anywhere.
+  static std::uint64_t AnyParentChangeCount() { return anyParentChangeCount_; }
+  /// This transform's matrix in the space of ancestor (its world matrix for null), composed from
+  /// the local poses in between so that it does not depend on where the ancestor stands; for a
+  /// transform not below ancestor, the ancestor's inverse world matrix times this world matrix.
+  Matrix4x4 MatrixRelativeTo(const Transform* ancestor) const;
 
  protected:
   /// Called after this transform or an ancestor moved; RectTransform and friends hook in here.
@@ -176,6 +195,10 @@ class Transform : public Component {
   void MarkDirty();
 
  private:
+  Matrix4x4 LocalMatrix() const;
+  void NoteFrameEdit() const;
+  /// Finds the frame above again for this transform and everything below it.
+  void RefreshFrameAbove();
   friend class GameObject;
   friend class World;
   Transform* parent_ = nullptr;
@@ -186,7 +209,13 @@ class Transform : public Component {
   mutable Matrix4x4 world_{1};
   mutable bool dirty_ = true;
   std::uint64_t changeCount_ = 1;
+  bool movingFrame_ = false;
+  mutable std::uint64_t frameEditCount_ = 0;
+  Transform* frameAbove_ = nullptr;
+  // The frame's change count when world_ was last made.
+  mutable std::uint64_t frameStamp_ = 0;
   static inline std::uint64_t anyChangeCount_ = 0;
+  static inline std::uint64_t anyParentChangeCount_ = 0;
 };
 
 class GameObject {

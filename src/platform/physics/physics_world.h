@@ -29,6 +29,8 @@ class PhysicsWorld {
   static std::unique_ptr<PhysicsWorld> CreateBullet();
 
   virtual ~PhysicsWorld() = default;
+  /// A new, empty world of the same kind (for colliders kept in a space of their own).
+  virtual std::unique_ptr<PhysicsWorld> CreateEmpty() const = 0;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 

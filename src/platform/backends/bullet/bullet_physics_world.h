@@ -20,6 +20,7 @@ class BulletPhysicsWorld final : public PhysicsWorld {
  public:
   BulletPhysicsWorld();
   ~BulletPhysicsWorld() override;
+  std::unique_ptr<PhysicsWorld> CreateEmpty() const override { return std::make_unique<BulletPhysicsWorld>(); }
 
   ColliderId CreateMeshCollider(const std::vector<Vector3>& vertices,
                                 const std::vector<std::uint32_t>& indices) override;
