@@ -13,6 +13,30 @@
 namespace sw {
 
 namespace {
+// The six clip planes read off the rows of a view and projection; a box is out when it lies
+// wholly on the outer side of one of them. Read once per view, tested once per box.
+struct ViewPlanes {
+  Vector4 planes[6];
+  explicit ViewPlanes(const Matrix4x4& viewProj) {
+    const Vector4 row0(viewProj[0][0], viewProj[1][0], viewProj[2][0], viewProj[3][0]);
+    const Vector4 row1(viewProj[0][1], viewProj[1][1], viewProj[2][1], viewProj[3][1]);
+    const Vector4 row2(viewProj[0][2], viewProj[1][2], viewProj[2][2], viewProj[3][2]);
+    const Vector4 row3(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
+    planes[0] = row3 + row0;
+    planes[1] = row3 - row0;
+    planes[2] = row3 + row1;
+    planes[3] = row3 - row1;
+    planes[4] = row3 + row2;
+    planes[5] = row3 - row2;
+  }
+  bool Holds(const Vector3& center, const Vector3& extents) const {
+    for (const Vector4& p : planes) {
+      const Vector3 n(p);
+      if (glm::dot(n, center) + p.w + glm::dot(glm::abs(n), extents) < 0.0f) return false;
+    }
+    return true;
+  }
+};
 struct DrawItem {
   Renderer* r;
   float distance;
@@ -23,6 +47,8 @@ struct RenderModule {
   std::vector<Renderer*> renderers;
   // Kept between frames so sorting a camera's draws allocates nothing.
   std::vector<DrawItem> opaque, transparent;
+  // Each moving frame's planes carried into its space, for the camera drawing now.
+  std::vector<std::pair<const Transform*, ViewPlanes>> frameViews;
   std::vector<Camera*> sortedCameras;
   GraphicsDevice* device = nullptr;
 };
@@ -190,19 +216,39 @@ MeshFilter* MeshRenderer::filter() {
   return filter_.Get();
 }
 
-bool SceneRenderer::InView(const Matrix4x4& viewProj, const Vector3& center, const Vector3& extents) {
-  // The six clip planes read off the rows of viewProj; a box is out when it lies wholly on the
-  // outer side of one of them.
-  const Vector4 row0(viewProj[0][0], viewProj[1][0], viewProj[2][0], viewProj[3][0]);
-  const Vector4 row1(viewProj[0][1], viewProj[1][1], viewProj[2][1], viewProj[3][1]);
-  const Vector4 row2(viewProj[0][2], viewProj[1][2], viewProj[2][2], viewProj[3][2]);
-  const Vector4 row3(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
-  const Vector4 planes[6] = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
-  for (const Vector4& p : planes) {
-    const Vector3 n(p);
-    if (glm::dot(n, center) + p.w + glm::dot(glm::abs(n), extents) < 0.0f) return false;
+const Transform* MeshRenderer::Frame() {
+  const std::uint64_t parents = Transform::AnyParentChangeCount();
+  if (parents != frameParents_) {
+    frame_ = transform()->MovingFrameAbove();
+    frameParents_ = parents;
   }
-  return true;
+  return frame_;
+}
+
+namespace {
+Bounds Carried(const Matrix4x4& m, const Bounds& b) {
+  const glm::mat3 l(m);
+  Bounds out;
+  out.center = Vector3(m * Vector4(b.center, 1));
+  out.extents = glm::abs(l[0]) * b.extents.x + glm::abs(l[1]) * b.extents.y + glm::abs(l[2]) * b.extents.z;
+  return out;
+}
+}  // namespace
+
+const Bounds& MeshRenderer::BoundsInFrame(const Transform& frame, const Mesh& mesh) {
+  if (&frame != boundsFrame_ || &mesh != boundsMesh_ || mesh.Version() != boundsVersion_ ||
+      frame.frameEditCount() != boundsEdits_) {
+    frameBounds_ = Carried(transform()->MatrixRelativeTo(&frame), mesh.GetBounds());
+    boundsFrame_ = &frame;
+    boundsMesh_ = &mesh;
+    boundsVersion_ = mesh.Version();
+    boundsEdits_ = frame.frameEditCount();
+  }
+  return frameBounds_;
+}
+
+bool SceneRenderer::InView(const Matrix4x4& viewProj, const Vector3& center, const Vector3& extents) {
+  return ViewPlanes(viewProj).Holds(center, extents);
 }
 
 LightInfo SceneRenderer::SceneLight() {
@@ -231,19 +277,37 @@ void DrawThrough(GraphicsDevice& device, const Camera& cam, const LightInfo& lig
   Vector3 camPos = cam.transform()->position();
   opaque.clear();
   transparent.clear();
+  const ViewPlanes worldView(viewProj);
+  std::vector<std::pair<const Transform*, ViewPlanes>>& frameViews = module.frameViews;
+  frameViews.clear();
   for (Renderer* r : renderers) {
     if (!r->sharedMaterial || !cam.cullingMask.Contains(r->gameObject()->layer())) continue;
     if (r->kind() == Renderer::Kind::Mesh) {
       MeshFilter* mf = static_cast<MeshRenderer*>(r)->filter();
       if (!mf || !mf->sharedMesh) continue;
       if (mf->sharedMesh->BoundsCurrent()) {
-        const Matrix4x4& model = r->transform()->localToWorldMatrix();
-        const Bounds& b = mf->sharedMesh->GetBounds();
-        const glm::mat3 m(model);
-        const Vector3 center = Vector3(model * Vector4(b.center, 1));
-        const Vector3 extents =
-            glm::abs(m[0]) * b.extents.x + glm::abs(m[1]) * b.extents.y + glm::abs(m[2]) * b.extents.z;
-        if (!SceneRenderer::InView(viewProj, center, extents)) continue;
+        auto* mr = static_cast<MeshRenderer*>(r);
+        if (const Transform* frame = mr->Frame()) {
+          // Below a moving frame the box stays in the frame's space and the view is carried into
+          // it, once per frame: a turning coil's rings are tested without a world matrix each.
+          const ViewPlanes* frameView = nullptr;
+          for (const auto& [f, planes] : frameViews)
+            if (f == frame) frameView = &planes;
+          if (!frameView) {
+            frameViews.emplace_back(frame, ViewPlanes(viewProj * frame->localToWorldMatrix()));
+            frameView = &frameViews.back().second;
+          }
+          const Bounds& b = mr->BoundsInFrame(*frame, *mf->sharedMesh);
+          if (!frameView->Holds(b.center, b.extents)) continue;
+        } else {
+          const Matrix4x4& model = r->transform()->localToWorldMatrix();
+          const Bounds& b = mf->sharedMesh->GetBounds();
+          const glm::mat3 m(model);
+          const Vector3 center = Vector3(model * Vector4(b.center, 1));
+          const Vector3 extents =
+              glm::abs(m[0]) * b.extents.x + glm::abs(m[1]) * b.extents.y + glm::abs(m[2]) * b.extents.z;
+          if (!worldView.Holds(center, extents)) continue;
+        }
       }
     }
     const bool isTransparent = r->sharedMaterial->IsTransparent() || r->kind() == Renderer::Kind::Particles;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/object.h"
 #include "platform/render/billboard.h"
+#include "platform/render/bounds.h"
 #include "platform/render/graphics_device.h"
 #include "platform/render/material_property_block.h"
 
@@ -52,9 +53,21 @@ class MeshRenderer : public Renderer {
   MeshRenderer() : Renderer(Kind::Mesh) {}
   /// The MeshFilter on the same object (looked up once it exists), or null.
   MeshFilter* filter();
+  /// The nearest moving frame above this renderer (Transform::SetMovingFrame), or null.
+  const Transform* Frame();
+  /// The box around mesh's bounds in frame's space, kept until the mesh or anything between
+  /// this renderer and the frame changes: the frame's own moves leave it as it is.
+  const Bounds& BoundsInFrame(const Transform& frame, const Mesh& mesh);
 
  private:
   Ref<MeshFilter> filter_;
+  const Transform* frame_ = nullptr;
+  std::uint64_t frameParents_ = ~std::uint64_t{0};
+  const Mesh* boundsMesh_ = nullptr;
+  std::uint64_t boundsVersion_ = 0;
+  std::uint64_t boundsEdits_ = 0;
+  const Transform* boundsFrame_ = nullptr;
+  Bounds frameBounds_;
 };
 
 /// A camera-facing ribbon through world points (the thread).

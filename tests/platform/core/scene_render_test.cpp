@@ -161,3 +161,82 @@ TEST_F(SceneComponents, MeshesWhollyOutOfViewAreNotDrawnAndTheScreenIsClearedOnc
   EXPECT_EQ(device.LastFrameStats().clears, 1);
   EXPECT_EQ(device.LastFrameStats().drawCalls, 0);
 }
+
+TEST_F(SceneComponents, MeshesBelowAMovingFrameAreLeftOutOfViewJustAsInWorldSpace) {
+  auto display = Display::CreateNull(160, 240);
+  Screen::SetSize(160, 240);
+  GraphicsDevice& device = display->Device();
+  MakeCamera({0, 0, 6});
+  auto material = std::make_shared<Material>("Unlit");
+  // The same cube twice, below a moving frame and below a plain transform posed alike.
+  struct Copy {
+    GameObject *root, *holder, *cube;
+  };
+  auto makeCopy = [&](bool movingFrame) {
+    Copy c{};
+    c.root = GameObject::Create("Frame");
+    c.root->transform()->SetMovingFrame(movingFrame);
+    c.holder = GameObject::Create("Holder", c.root->transform());
+    c.cube = GameObject::Create("Cube", c.holder->transform());
+    c.cube->AddComponent<MeshFilter>()->sharedMesh = test::MakeCubeMesh(0.6f);
+    c.cube->AddComponent<MeshRenderer>()->sharedMaterial = material;
+    return c;
+  };
+  Copy framed = makeCopy(true), plain = makeCopy(false);
+  auto drawn = [&](const Copy& which) {
+    framed.cube->SetActive(&which == &framed);
+    plain.cube->SetActive(&which == &plain);
+    SceneRenderer::RenderCameras(device);
+    display->Present();
+    return device.LastFrameStats().drawCalls;
+  };
+  auto pose = [&](Vector3 position, Vector3 euler, Vector3 scale, Vector3 holderLocal, Vector3 cubeLocal) {
+    for (Copy* c : {&framed, &plain}) {
+      c->root->transform()->SetPosition(position);
+      c->root->transform()->SetEulerAngles(euler);
+      c->root->transform()->SetLocalScale(scale);
+      c->holder->transform()->SetLocalPosition(holderLocal);
+      c->cube->transform()->SetLocalPosition(cubeLocal);
+    }
+  };
+  struct Case {
+    const char* name;
+    Vector3 framePosition, frameEuler, frameScale, cubeLocal;
+    bool drawn;
+  };
+  // The view is about ±2.3 wide and ±3.5 high at the frame's depth.
+  const Case cases[] = {
+      {"at rest, in front", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0.5f, 0.5f, 0}, true},
+      {"turned so the cube swings out to the left", {0, 0, 0}, {0, 0, 90}, {1, 1, 1}, {0, 3.0f, 0}, false},
+      {"turned so the cube swings into view", {0, 0, 0}, {0, 0, 90}, {1, 1, 1}, {3.0f, 0, 0}, true},
+      {"scaled so the cube leaves the top", {0, 0, 0}, {0, 0, 0}, {2, 2, 2}, {0, 2.5f, 0}, false},
+      {"scaled unevenly, still in view", {0, 0, 0}, {0, 0, 0}, {0.5f, 3, 1}, {2.0f, 0.5f, 0}, true},
+      {"moved behind the camera", {0, 0, 9}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pose(c.framePosition, c.frameEuler, c.frameScale, {0, 0, 0}, c.cubeLocal);
+    EXPECT_EQ(drawn(plain), c.drawn ? 1 : 0);
+    EXPECT_EQ(drawn(framed), c.drawn ? 1 : 0);
+    // The same pose again: the cube's box in the frame's space is kept, and still right.
+    EXPECT_EQ(drawn(framed), c.drawn ? 1 : 0);
+  }
+  // What lies between the frame and the mesh moves, and so does the mesh's own shape.
+  pose({0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 0});
+  ASSERT_EQ(drawn(framed), 1);
+  framed.holder->transform()->SetLocalPosition({-4, 0, 0});
+  EXPECT_EQ(drawn(framed), 0);
+  framed.holder->transform()->SetLocalPosition({0, 0, 0});
+  EXPECT_EQ(drawn(framed), 1);
+  auto moved = std::make_shared<Mesh>(*test::MakeCubeMesh(0.6f));
+  std::vector<Vector3> vertices = moved->Vertices();
+  for (Vector3& v : vertices) v += Vector3(0, 5, 0);
+  moved->SetVertices(vertices);
+  moved->RecalculateBounds();
+  framed.cube->GetComponent<MeshFilter>()->sharedMesh = moved;
+  EXPECT_EQ(drawn(framed), 0);
+  for (Vector3& v : vertices) v -= Vector3(0, 5, 0);
+  moved->SetVertices(vertices);
+  moved->RecalculateBounds();
+  EXPECT_EQ(drawn(framed), 1) << "the same mesh, edited";
+}
