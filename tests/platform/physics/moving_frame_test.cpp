@@ -117,8 +117,9 @@ class MovingFrame : public test::EngineTest {
           EXPECT_NEAR(alongB[RingIndex(framed, a->transform())], b->distance, 2e-4f);
           EXPECT_NEAR(a->distance, b->distance, 2e-4f);
           EXPECT_NEAR(glm::length(a->point - b->point), 0.0f, 2e-4f);
-          if (RingIndex(framed, a->transform()) == RingIndex(plain, b->transform()))
+          if (RingIndex(framed, a->transform()) == RingIndex(plain, b->transform())) {
             EXPECT_GT(glm::dot(a->normal, b->normal), 0.99f);
+          }
         }
         // Spheres at the surface the ray met, and in the open beside it.
         for (Vector3 centre : {b ? b->point : origin, Vector3(x, 0.3f, z)}) {
