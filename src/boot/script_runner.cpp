@@ -6,6 +6,7 @@
 #include "boot/report_ads.h"
 #include "boot/report_brush.h"
 #include "boot/report_gallery.h"
+#include "boot/report_rewards.h"
 #include "boot/report_scoring.h"
 #include "boot/store_steps.h"
 #include "core/game_controller.h"
@@ -50,7 +51,8 @@ enum class StepKind {
   NextLevel,
   Targets,
   Autoplay,
-  AutoplaySkill
+  AutoplaySkill,
+  Reward
 };
 
 struct ParsedStep {
@@ -183,6 +185,10 @@ std::optional<ParsedStep> ParseStep(const nlohmann::json& step, float dt, std::s
     s.kind = StepKind::Ads;
     if (std::string why = CheckAdsStep(key, value); !why.empty()) return error = why, std::nullopt;
     s.key = key;
+    s.text = value.get<std::string>();
+  } else if (IsRewardStep(key)) {
+    s.kind = StepKind::Reward;
+    if (std::string why = CheckRewardStep(value); !why.empty()) return error = why, std::nullopt;
     s.text = value.get<std::string>();
   } else {
     return error = "unknown step '" + key + "'", std::nullopt;
@@ -331,6 +337,10 @@ bool ScriptRunner::Step(std::size_t index, const nlohmann::json& json, std::stri
       if (!RunAutoplay(Autoplay::ParseTarget(step->text)->stage, error)) return false;
       break;
     case StepKind::AutoplaySkill: autoplaySkill_ = step->skill; break;
+    case StepKind::Reward:
+      if (!RunRewardStep(step->text, error)) return false;
+      running = Frames(1);
+      break;
     case StepKind::Ads:
       if (!RunAdsStep(
               step->key, step->text, [this](int n) { return Frames(n); }, error))

@@ -7,6 +7,7 @@
 #include "boot/report_decorations.h"
 #include "boot/report_gallery.h"
 #include "boot/report_play.h"
+#include "boot/report_rewards.h"
 #include "boot/report_scoring.h"
 #include "boot/report_shop.h"
 #include "boot/report_store.h"
@@ -135,6 +136,7 @@ json BuildSessionReport() {
   r["gallery"] = GalleryReport();
   AddPlayReport(r);
   AddDecorationStageReport(r);
+  r.update(RewardReports());
   return r;
 }
 

@@ -1,10 +1,12 @@
 // "General": lives for the whole run. The application flow, the level catalogue, the decoration
-// catalogue, the store with the thread materials, the collection of finished spools, the ad
-// manager, and the UI with every screen, the transition cover and the house video.
+// catalogue, the store with the thread materials, the chest room's prizes, the collection of
+// finished spools, the ad manager, and the UI with every screen, the transition cover and the house
+// video.
 #include "content/ads/ads_builder.h"
 #include "content/decorations/decoration_catalogue.h"
 #include "content/gallery/display_spool.h"
 #include "content/levels/level_templates.h"
+#include "content/rewards/reward_screens.h"
 #include "content/scenes/scenes.h"
 #include "content/skins/store_builder.h"
 #include "content/ui/screens.h"
@@ -28,6 +30,7 @@ void BuildGeneralScene() {
   GameObject::Create("SpoolsTargetsController")->AddComponent<SpoolsTargetsController>();
   GameObject::Create("SpoolsStorageController")->AddComponent<SpoolsStorageController>()->_spoolTemplate =
       GalleryContent::DisplaySpoolTemplate();
+  BuildChestRoomController();
 
   GameObject* canvasObj = GameObject::CreateWith<RectTransform>("Canvas");
   canvasObj->AddComponent<Canvas>();
@@ -35,6 +38,8 @@ void BuildGeneralScene() {
   Transform* canvas = canvasObj->transform();
 
   for (GUIScreen* screen : BuildScreens(canvas)) gui->_screens.push_back(screen->SelfRef(screen));
+  for (GUIScreen* screen : {BuildChestRoomScreen(canvas), BuildGiftScreen(canvas)})
+    gui->_screens.push_back(screen->SelfRef(screen));
   gui->_transactionImage = BuildTransitionCover(canvas)->ref();
   BuildProgressNotice(canvas);
   BuildAdvertising(canvas);

@@ -3,6 +3,7 @@
 #include "content/ads/ad_units_tuning.h"
 #include "content/coil/coil_tuning.h"
 #include "content/levels/levels_tuning.h"
+#include "content/rewards/rewards_tuning.h"
 #include "content/scenes/camera_tuning.h"
 #include "content/scenes/shop_tuning.h"
 #include "content/stages/decoration_tuning.h"
@@ -18,7 +19,7 @@ namespace {
 
 // Every tuning file of the game, read in this order. A new file: its struct, one entry here.
 using TuningFiles = std::tuple<CoilTuning, ThreadTuning, CameraTuning, LevelsTuning, UiTuning, AdUnitsTuning,
-                               ShopPreviewTuning, DecorationTuning>;
+                               ShopPreviewTuning, DecorationTuning, RewardsTuning>;
 
 constexpr const char* DATA_FOLDER = "data";
 

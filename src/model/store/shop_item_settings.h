@@ -37,6 +37,8 @@ class ShopItemSettings : public IChestRoomReward {
   std::shared_ptr<Sprite> Icon() const override;
   /// Makes the skin owned and selected through the store (free: prizes are not paid for).
   void Claim() override;
+  std::string RewardId() const override { return _id; }
+  void AddToClaim(RewardClaim& claim) const override;
 
  private:
   mutable std::shared_ptr<Sprite> _icon;

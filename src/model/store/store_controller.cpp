@@ -1,5 +1,6 @@
 #include "model/store/store_controller.h"
 
+#include "model/reward_claim.h"
 #include "model/saves/saves.h"
 #include "model/store/shop_page_events.h"
 #include "platform/core/log.h"
@@ -25,6 +26,8 @@ std::shared_ptr<Sprite> ShopItemSettings::Icon() const {
 void ShopItemSettings::Claim() {
   if (StoreController* store = StoreController::Instance()) store->BuyItem(_id, _shopCategory);
 }
+
+void ShopItemSettings::AddToClaim(RewardClaim& claim) const { claim.Own(_id, _shopCategory); }
 
 // ---- Catalogue ----------------------------------------------------------------------------------
 
