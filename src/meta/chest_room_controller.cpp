@@ -25,9 +25,10 @@ IChestItemsProvider* FindProvider() {
 }  // namespace
 
 void ChestRoomController::Awake() {
-  // A prize whose payment a kill cut short is paid before this run can pay anything else; the
-  // store it may give a skin through is built before this controller.
-  RewardClaims::Recover();
+  // A prize whose payment a kill cut short is paid before this run can pay anything else. A gift
+  // taken or declined empties the gift id: the store then chooses the next gift.
+  if (RewardClaims::Recover())
+    if (StoreController* store = StoreController::Instance()) store->CheckGiftItem();
 }
 
 void ChestRoomController::OnEnable() { _provider = FindProvider(); }

@@ -143,7 +143,10 @@ void ChestRoomScreen::OnKeysVideoClosed(std::uint64_t request, bool earned) {
   if (request != _videoRequest || !_videoPending) return;
   _videoPending = false;
   if (!earned) return;
-  Saves::ChestKeysCount().SetValue(MAX_CHEST_KEYS);
+  RewardClaim claim;
+  claim._source = "chest room keys";
+  claim.Set(Saves::ChestKeysCount(), MAX_CHEST_KEYS);
+  RewardClaims::Pay(std::move(claim));
   UpdateKeys();
 }
 

@@ -19,7 +19,9 @@ class GiftTest : public test::RewardsTest {
     GoOn();
     ASSERT_EQ(Screen(), ScreenTypes::Gift);
   }
-  void WaitForFill() { ASSERT_TRUE(RunUntil([] { return Gift()->IsFilled(); })); }
+  void WaitForFill() {
+    ASSERT_TRUE(RunUntil([] { return Gift()->IsFilled(); }));
+  }
   static double Progress() { return Saves::CurrentGiftItemProgress().Value(); }
   static std::string GiftId() { return Saves::CurrentGiftItemId().Value(); }
   static bool Owned(const std::string& id) {

@@ -52,9 +52,7 @@ class RewardsTest : public GameTest {
     ShowChestRoomOrGift();
     Frames(2);
   }
-  static ChestRoomScreen* Room() {
-    return dynamic_cast<ChestRoomScreen*>(Gui()->FindScreen(ScreenTypes::ChestRoom));
-  }
+  static ChestRoomScreen* Room() { return dynamic_cast<ChestRoomScreen*>(Gui()->FindScreen(ScreenTypes::ChestRoom)); }
   static GiftScreen* Gift() { return dynamic_cast<GiftScreen*>(Gui()->FindScreen(ScreenTypes::Gift)); }
   static int Keys() { return Saves::ChestKeysCount().Value(); }
   static int Coins() { return Saves::SoftCurrency().Value(); }

@@ -26,11 +26,13 @@ void BuildGeneralScene() {
   auto* levels = GameObject::Create("LevelsManager")->AddComponent<LevelsManager>();
   levels->_levels = LevelTemplates();
   DecorationContent::BuildDecorationCatalogue();
+  // Before the store: the chest room's controller pays what a killed run left unpaid as it wakes,
+  // before the store, waking next, chooses a gift for a gift id the claim empties.
+  BuildChestRoomController();
   BuildStore();
   GameObject::Create("SpoolsTargetsController")->AddComponent<SpoolsTargetsController>();
   GameObject::Create("SpoolsStorageController")->AddComponent<SpoolsStorageController>()->_spoolTemplate =
       GalleryContent::DisplaySpoolTemplate();
-  BuildChestRoomController();
 
   GameObject* canvasObj = GameObject::CreateWith<RectTransform>("Canvas");
   canvasObj->AddComponent<Canvas>();
