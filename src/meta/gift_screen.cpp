@@ -6,6 +6,7 @@
 #include "model/store/store_controller.h"
 #include "platform/core/task.h"
 #include "platform/core/time.h"
+#include "platform/ui/rect_transform.h"
 #include "services/ad_placements.h"
 #include "services/advertising_manager.h"
 
@@ -62,6 +63,11 @@ void GiftScreen::OnDisable() {
 void GiftScreen::SetShownProgress(double p) {
   if (Text* label = _percentLabel.Get()) label->SetText(Percent(p));
   if (UIImage* fill = _fillImage.Get()) fill->fillAmount = static_cast<float>(1.0 - std::clamp(p, 0.0, 1.0));
+  // The bar grows rather than being cut, so its round ends stay round; it never gets narrower
+  // than its own caps.
+  if (UIImage* bar = _progressBar.Get())
+    if (auto* rect = dynamic_cast<RectTransform*>(bar->transform()))
+      rect->SetAnchorMax({std::max(0.08f, static_cast<float>(std::clamp(p, 0.0, 1.0))), 1.0f});
 }
 
 Task GiftScreen::FillAnimation(double start) {

@@ -24,6 +24,8 @@ class GiftScreen : public GUIScreen {
   Ref<UIImage> _fillImage;
   Ref<UIImage> _backImage;
   Ref<Text> _percentLabel;
+  /// A bar under the picture that grows with the progress (optional; stretched in its track).
+  Ref<UIImage> _progressBar;
   float _duration = 1.0f;
   float _progressPerResult = 0.25f;
   std::shared_ptr<ChestRoomRewardCoins> _rewardReplacement;

@@ -347,6 +347,59 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_FALSE(r["decorations"][0]["canMove"].get<bool>()) << "the help snapped it on";
          EXPECT_EQ(r["heldDecoration"]["id"], "strawberry") << "pictured while held";
        }},
+      {"scripts/play --headless --size 540x960 --pref current_level_key=1 --pref CHEST_KEYS_COUNT_KEY=3 --script "
+       "docs/images/chest_room_script.json",
+       [](const json& r, const std::filesystem::path& cwd) {
+         EXPECT_TRUE(IsPng(cwd / "chest_room.png"));
+         EXPECT_EQ(r["screen"], "ChestRoom");
+         EXPECT_EQ(r["keys"], 0);
+         const json& room = r["chestRoom"];
+         ASSERT_EQ(room["opened"].size(), 3u) << "three keys, three chests; the fourth tap finds none";
+         EXPECT_EQ(room["opened"][0]["chest"], 5);
+         EXPECT_EQ(room["opened"][2]["chest"], 9);
+         EXPECT_EQ(room["opened"][2]["id"], room["major"]["id"]) << "the first room's grand prize is the third chest";
+         EXPECT_FALSE(room["major"].contains("description")) << "a skin";
+         EXPECT_EQ(room["keysShown"], 0);
+         int coins = 0;
+         for (int k = 0; k < 2; ++k) coins += std::stoi(room["opened"][k]["description"].get<std::string>().substr(1));
+         EXPECT_EQ(r["prefs"]["soft_currency_key"], coins);
+         const std::string major = room["major"]["id"];
+         EXPECT_EQ(r["store"]["thread"]["selected"], major) << "won, and worn";
+       }},
+      {"scripts/play --headless --size 540x960 --pref current_level_key=1 --pref CURRENT_GIFT_ITEM_PROGRESS_KEY=0.5 "
+       "--pref CURRENT_GIFT_ITEM_ID_KEY=spool_royal --script docs/images/gift_script.json",
+       [](const json& r, const std::filesystem::path& cwd) {
+         EXPECT_TRUE(IsPng(cwd / "gift.png"));
+         EXPECT_EQ(r["screen"], "Gift");
+         EXPECT_EQ(r["gift"]["percent"], "75%");
+         EXPECT_EQ(r["gift"]["item"], "spool_royal");
+         EXPECT_NEAR(r["gift"]["progress"].get<double>(), 0.75, 1e-6) << "stored as soon as it shows";
+         EXPECT_FALSE(r["gift"]["choice"].get<bool>());
+       }},
+      {json::parse(R"([{"rewardScreen": "chestRoom"}, {"wait": 2}, {"click": "AddKeysButton"}, {"wait": 3},
+                       {"houseVideo": "close"}, {"click": "NoButton"}, {"wait": 1}, {"report": "room.json"}])")
+           .dump(),
+       [](const json& r, const std::filesystem::path& cwd) {
+         const json written = json::parse(test::ReadText(cwd / "room.json"));
+         EXPECT_EQ(written["chestRoom"], r["chestRoom"]);
+         EXPECT_EQ(r["keys"], 0) << "a video closed early gives no keys";
+         EXPECT_EQ(r["chestRoom"]["roomNumber"], 1);
+         EXPECT_FALSE(r["chestRoom"]["shown"].get<bool>());
+         EXPECT_TRUE(r["chestRoom"]["opened"].empty());
+         EXPECT_TRUE(r["chestRoom"]["major"].is_null());
+         EXPECT_EQ(r["ads"]["events"]["OnShowRewarded"], 1) << "the video did show";
+         EXPECT_EQ(r["ads"]["triesByPlacement"]["Chest_room"], 1);
+       }},
+      {json::parse(R"([{"rewardScreen": "next"}, {"wait": 2}, {"click": "ContinueButton"}, {"wait": 1},
+                       {"report": "gift.json"}])")
+           .dump(),
+       [](const json& r, const std::filesystem::path& cwd) {
+         const json written = json::parse(test::ReadText(cwd / "gift.json"));
+         EXPECT_EQ(written["gift"]["progress"], r["gift"]["progress"]);
+         EXPECT_NEAR(r["gift"]["progress"].get<double>(), 0.25, 1e-6);
+         EXPECT_TRUE(r["gift"]["item"].is_string());
+         EXPECT_FALSE(r["gift"]["shown"].get<bool>()) << "gone on";
+       }},
       {json::parse(R"([{"wait": 2}, {"showRewarded": "Shop"}, {"wait": 3}, {"houseVideo": "close"}])").dump(),
        [](const json& r, const std::filesystem::path&) {
          EXPECT_EQ(r["ads"]["results"]["notEarned"], 1) << "closed early";

@@ -137,6 +137,14 @@ Image RoomBackground(int width, int height) {
   return img;
 }
 
+Image Pill(int width, int height) {
+  Image img(width, height, Color(1, 1, 1, 0));
+  Raster r(img);
+  r.Draw(Shape::RoundedRect({0, 0}, {static_cast<float>(width), static_cast<float>(height)}, height * 0.5f),
+         Color::White());
+  return img;
+}
+
 Image KeySlot(int size) {
   Image key = Art::Icon(IconId::Key, size);
   for (int y = 0; y < key.height; ++y)

@@ -22,6 +22,8 @@ Image Glow(int size);
 Image Sparkle(int size);
 /// Deep plum at the top to warm berry at the bottom, a treasure room's light.
 Image RoomBackground(int width, int height);
+/// A white pill, for 9-slicing with borders of half its height.
+Image Pill(int width, int height);
 /// A key's empty slot: the key's outline, faint.
 Image KeySlot(int size);
 

@@ -42,6 +42,11 @@ struct Pictures {
   std::shared_ptr<Sprite> sparkle = Picture(RewardArt::Sparkle(64));
   std::shared_ptr<Sprite> background = Picture(RewardArt::RoomBackground(16, 256));
   std::shared_ptr<Sprite> keySlot = Picture(RewardArt::KeySlot(192));
+  std::shared_ptr<Sprite> pill = [] {
+    std::shared_ptr<Sprite> s = Picture(RewardArt::Pill(128, 64));
+    s->border = Vector4(32, 32, 32, 32);
+    return s;
+  }();
 };
 const Pictures& Shared() {
   static const Pictures pictures;
@@ -197,11 +202,13 @@ void BuildPrizeDisplay(Transform* parent, GUIChestRoomBestItem* item, float icon
   majorIcon->preserveAspect = true;
   GameObject* minor = CreateUIObject("MinorReward", parent);
   UiKit::Rect(minor)->Stretch();
+  // The coin with its amount beside it, so the text never sits on the chest's rim.
   UIImage* minorIcon =
-      Decor(minor->transform(), "MinorIcon", nullptr, {iconSize * 0.72f, iconSize * 0.72f}, {0, iconSize * 0.12f});
+      Decor(minor->transform(), "MinorIcon", nullptr, {iconSize * 0.62f, iconSize * 0.62f}, {-iconSize * 0.3f, 0});
   minorIcon->preserveAspect = true;
-  Text* text = UiKit::Label(minor->transform(), "Description", "", iconSize * 0.3f, Color::White());
-  UiKit::Rect(text)->Place({0.5f, 0.5f}, {iconSize * 1.6f, iconSize * 0.4f}, {0, -iconSize * 0.38f});
+  Text* text =
+      UiKit::Label(minor->transform(), "Description", "", iconSize * 0.32f, Color::White(), TextAnchor::MiddleLeft);
+  UiKit::Rect(text)->Place({0.5f, 0.5f}, {iconSize * 0.9f, iconSize * 0.42f}, {iconSize * 0.45f, 0});
   text->shadowColor = Color::Hex(0x3B2A55, 0.7f);
   text->shadowOffset = {0, -4};
   text->raycastTarget = false;
@@ -368,22 +375,31 @@ GUIScreen* BuildGiftScreen(Transform* canvas) {
   UIImage* card = UiKit::Card(t, "GiftCard", {1100, 1240});
   UiKit::Rect(card)->Place({0.5f, 0.5f}, {1100, 1240}, {0, 180});
   const Pictures& art = Shared();
-  UIImage* rays = Decor(card->transform(), "GiftRays", art.rays, {1000, 1000}, {0, 90}, Color(1, 0.85f, 0.45f, 0.9f));
+  UIImage* rays = Decor(card->transform(), "GiftRays", art.rays, {1000, 1000}, {0, 140}, Color(1, 0.85f, 0.45f, 0.9f));
   rays->gameObject()->AddComponent<Spinner>();
-  Decor(card->transform(), "GiftGlow", art.glow, {700, 700}, {0, 90}, Color::Hex(0xFFF2C0, 0.9f));
+  Decor(card->transform(), "GiftGlow", art.glow, {700, 700}, {0, 140}, Color::Hex(0xFFF2C0, 0.9f));
   // The earned part shows the gift in colour; the part still to earn is its dark shape over it.
-  UIImage* full = Decor(card->transform(), "GiftPicture", nullptr, {640, 640}, {0, 90});
+  UIImage* full = Decor(card->transform(), "GiftPicture", nullptr, {640, 640}, {0, 140});
   full->preserveAspect = true;
-  UIImage* cover = Decor(card->transform(), "GiftCover", nullptr, {640, 640}, {0, 90}, Color::Hex(0x3B2A55, 0.88f));
+  UIImage* cover = Decor(card->transform(), "GiftCover", nullptr, {640, 640}, {0, 140}, Color::Hex(0x3B2A55, 0.88f));
   cover->preserveAspect = true;
   cover->type = UIImage::Type::Filled;
-  cover->fillMethod = UIImage::FillMethod::Vertical;
-  cover->fillOrigin = 1;
+  // A wedge from twelve o'clock: whatever the picture's shape, the part still to earn shows.
+  cover->fillMethod = UIImage::FillMethod::Radial360;
+  cover->fillOrigin = 2;
+  cover->fillClockwise = false;
   screen->_backImage = full->SelfRef(full);
   screen->_fillImage = cover->SelfRef(cover);
 
+  UIImage* track = UiKit::Image(card->transform(), "GiftBar", Palette::PANEL_LIP, Shared().pill);
+  UiKit::Rect(track)->Place({0.5f, 0.0f}, {800, 60}, {0, 300});
+  track->raycastTarget = false;
+  UIImage* bar = UiKit::Image(track->transform(), "GiftBarFill", Palette::PRIMARY, Shared().pill);
+  UiKit::Rect(bar)->Stretch();
+  bar->raycastTarget = false;
+  screen->_progressBar = bar->SelfRef(bar);
   Text* percent = UiKit::Label(card->transform(), "GiftPercent", "0%", 150, Palette::PRIMARY);
-  UiKit::Rect(percent)->Place({0.5f, 0.0f}, {800, 200}, {0, 110});
+  UiKit::Rect(percent)->Place({0.5f, 0.0f}, {800, 200}, {0, 90});
   percent->shadowColor = Color::Hex(0x3B2A55, 0.25f);
   screen->_percentLabel = percent->SelfRef(percent);
 
