@@ -50,6 +50,14 @@ void ChestRoomScreen::OnEnable() {
   if (Button* b = _noButton.Get()) ListenWhileEnabled(b->onClick, [this] { Leave(); });
 }
 
+void ChestRoomScreen::Update() {
+  // A video whose close never comes back to this screen (its answer lost with the ad service)
+  // must not keep the screen's buttons shut: once no video is showing, the screen is free again.
+  if (!_videoPending) return;
+  AdvertisingManager* ads = AdvertisingManager::Instance();
+  if (!ads || !ads->IsAwaitingClose()) _videoPending = false;
+}
+
 void ChestRoomScreen::OnDisable() {
   // The room number moves on when the player leaves through the room's buttons (Leave). A room
   // closed any other way (the game quit, a kill) keeps its visit, which goes on next time.

@@ -35,6 +35,7 @@ class ChestRoomScreen : public GUIScreen {
 
  protected:
   void OnEnable() override;
+  void Update() override;
   void OnDisable() override;
 
  private:

@@ -55,6 +55,14 @@ void GiftScreen::OnEnable() {
   if (Button* b = _yesButton.Get()) ListenWhileEnabled(b->onClick, [this] { YesButton_OnClick(); });
 }
 
+void GiftScreen::Update() {
+  // A video whose close never comes back to this screen (its answer lost with the ad service)
+  // must not keep the screen's buttons shut: once no video is showing, the screen is free again.
+  if (!_videoPending) return;
+  AdvertisingManager* ads = AdvertisingManager::Instance();
+  if (!ads || !ads->IsAwaitingClose()) _videoPending = false;
+}
+
 void GiftScreen::OnDisable() {
   if (!_isGiftChecking && _targetProgress < COMPLETE) Saves::CurrentGiftItemProgress().SetValue(_targetProgress);
   _videoPending = false;

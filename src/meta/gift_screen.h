@@ -42,6 +42,7 @@ class GiftScreen : public GUIScreen {
 
  protected:
   void OnEnable() override;
+  void Update() override;
   void OnDisable() override;
 
  private:

@@ -68,8 +68,10 @@ TEST_F(RewardsHarness, EveryDocumentedKeyIsInTheReport) {
   for (const char* screen : {"chestRoom", "gift"}) {
     ASSERT_TRUE(Run(std::string(R"([{"rewardScreen": ")") + screen + R"("}, {"wait": 2}])").ok);
     const json report = session->Report();
+    // Report keys, not file names such as `gift.png`.
     std::regex key(std::string("`(") + screen + ")\\.([A-Za-z]+)`");
     for (std::sregex_iterator it(section.begin(), section.end(), key), end; it != end; ++it) {
+      if ((*it)[2].str() == "png" || (*it)[2].str() == "json") continue;
       EXPECT_TRUE(report[screen].contains((*it)[2].str())) << (*it)[0].str();
       ++keys;
     }
