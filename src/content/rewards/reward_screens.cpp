@@ -16,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace sw {
@@ -123,73 +124,85 @@ void OpenPose(Pose& p, float spin, float bob) {
   p.At("Prize", {0, PRIZE_REST_Y + bob});
 }
 
+Animator::State MakeState(std::string name, float duration, bool loop, std::function<void(Animator&, float)> apply,
+                          std::string next = "") {
+  Animator::State state;
+  state.name = std::move(name);
+  state.duration = duration;
+  state.loop = loop;
+  state.apply = std::move(apply);
+  state.next = std::move(next);
+  return state;
+}
+
 void AddChestStates(Animator* anim) {
-  anim->AddState({"Inactive", 0.01f, false, [](Animator& a, float) {
-                    Pose p{a};
-                    ClosedPose(p);
-                    p.Scale("Pivot", 0);
-                  }});
-  anim->AddState({"Spawn", 0.4f, false,
-                  [](Animator& a, float t) {
-                    Pose p{a};
-                    ClosedPose(p);
-                    p.Scale("Pivot", std::max(0.0f, EaseOutBack(t)));
-                  },
-                  "Idle"});
+  anim->AddState(MakeState("Inactive", 0.01f, false, [](Animator& a, float) {
+    Pose p{a};
+    ClosedPose(p);
+    p.Scale("Pivot", 0);
+  }));
+  anim->AddState(MakeState(
+      "Spawn", 0.4f, false,
+      [](Animator& a, float t) {
+        Pose p{a};
+        ClosedPose(p);
+        p.Scale("Pivot", std::max(0.0f, EaseOutBack(t)));
+      },
+      "Idle"));
   // Waiting to be opened: a breath, and now and then the lid knocks as if something inside
   // wanted out.
-  anim->AddState({"Idle", 2.2f, true, [](Animator& a, float t) {
-                    Pose p{a};
-                    ClosedPose(p);
-                    const float breath = 1 + 0.018f * std::sin(t * 2 * PI);
-                    p.Scale("Pivot", breath, 2 - breath);
-                    const float knock = Span(t, 0.78f, 0.96f);
-                    if (knock > 0 && knock < 1) {
-                      const float k = std::sin(knock * PI * 3) * (1 - knock);
-                      p.Turn("Lid", 5 * k);
-                      p.At("Lid", {0, SEAM_Y + 10 * std::abs(k)});
-                    }
-                  }});
+  anim->AddState(MakeState("Idle", 2.2f, true, [](Animator& a, float t) {
+    Pose p{a};
+    ClosedPose(p);
+    const float breath = 1 + 0.018f * std::sin(t * 2 * PI);
+    p.Scale("Pivot", breath, 2 - breath);
+    const float knock = Span(t, 0.78f, 0.96f);
+    if (knock > 0 && knock < 1) {
+      const float k = std::sin(knock * PI * 3) * (1 - knock);
+      p.Turn("Lid", 5 * k);
+      p.At("Lid", {0, SEAM_Y + 10 * std::abs(k)});
+    }
+  }));
   // The chest shakes, the lid bursts off, light pours out and the prize rises into it.
-  anim->AddState({"Open", 1.3f, false,
-                  [](Animator& a, float t) {
-                    Pose p{a};
-                    ClosedPose(p);
-                    const float shake = Span(t, 0.0f, 0.25f);
-                    if (shake < 1) {
-                      p.Turn("Pivot", 8 * std::sin(shake * PI * 7) * (1 - shake * 0.6f));
-                      p.Scale("Pivot", 1 + 0.07f * shake, 1 - 0.07f * shake);
-                    } else {
-                      const float pop = Span(t, 0.25f, 0.42f);
-                      const float s = 1 + 0.12f * std::sin(pop * PI);
-                      p.Scale("Pivot", 1.07f - 0.07f * pop + (s - 1), 0.93f + 0.07f * pop + (s - 1));
-                    }
-                    const float fly = Span(t, 0.25f, 0.6f);
-                    p.At("Lid", {60 * fly, SEAM_Y + 260 * EaseOutCubic(fly)});
-                    p.Turn("Lid", -40 * fly);
-                    p.Alpha("Lid", 1 - Span(t, 0.4f, 0.6f));
-                    p.Alpha("Inside", Span(t, 0.24f, 0.3f));
-                    const float light = Span(t, 0.26f, 0.5f);
-                    p.Alpha("Rays", 0.95f * light - 0.2f * Span(t, 0.7f, 1.0f));
-                    p.Scale("Rays", 0.3f + 0.9f * EaseOutBack(light) - 0.2f * Span(t, 0.6f, 1.0f));
-                    p.Turn("Rays", 50 * t);
-                    const float rise = Span(t, 0.3f, 0.72f);
-                    p.Scale("Prize",
-                            std::max(0.0f, EaseOutBack(rise)) * (1 + 0.15f * std::sin(Span(t, 0.72f, 1) * PI)));
-                    p.At("Prize", {0, PRIZE_START_Y + (PRIZE_REST_Y - PRIZE_START_Y) * EaseOutCubic(rise)});
-                    for (int i = 0; i < 4; ++i) {
-                      const float s = Span(t, 0.38f + 0.06f * i, 0.85f + 0.04f * i);
-                      const std::string name = "Sparkle" + std::to_string(i);
-                      p.Alpha(name.c_str(), s > 0 && s < 1 ? std::sin(s * PI) : 0);
-                      p.Scale(name.c_str(), 0.4f + 1.1f * s);
-                      p.Turn(name.c_str(), 90 * s);
-                    }
-                  },
-                  "Opened"});
-  anim->AddState({"Opened", 8.0f, true, [](Animator& a, float t) {
-                    Pose p{a};
-                    OpenPose(p, 50 + 360 * t, 8 * std::sin(t * 4 * PI));
-                  }});
+  anim->AddState(MakeState(
+      "Open", 1.3f, false,
+      [](Animator& a, float t) {
+        Pose p{a};
+        ClosedPose(p);
+        const float shake = Span(t, 0.0f, 0.25f);
+        if (shake < 1) {
+          p.Turn("Pivot", 8 * std::sin(shake * PI * 7) * (1 - shake * 0.6f));
+          p.Scale("Pivot", 1 + 0.07f * shake, 1 - 0.07f * shake);
+        } else {
+          const float pop = Span(t, 0.25f, 0.42f);
+          const float s = 1 + 0.12f * std::sin(pop * PI);
+          p.Scale("Pivot", 1.07f - 0.07f * pop + (s - 1), 0.93f + 0.07f * pop + (s - 1));
+        }
+        const float fly = Span(t, 0.25f, 0.6f);
+        p.At("Lid", {60 * fly, SEAM_Y + 260 * EaseOutCubic(fly)});
+        p.Turn("Lid", -40 * fly);
+        p.Alpha("Lid", 1 - Span(t, 0.4f, 0.6f));
+        p.Alpha("Inside", Span(t, 0.24f, 0.3f));
+        const float light = Span(t, 0.26f, 0.5f);
+        p.Alpha("Rays", 0.95f * light - 0.2f * Span(t, 0.7f, 1.0f));
+        p.Scale("Rays", 0.3f + 0.9f * EaseOutBack(light) - 0.2f * Span(t, 0.6f, 1.0f));
+        p.Turn("Rays", 50 * t);
+        const float rise = Span(t, 0.3f, 0.72f);
+        p.Scale("Prize", std::max(0.0f, EaseOutBack(rise)) * (1 + 0.15f * std::sin(Span(t, 0.72f, 1) * PI)));
+        p.At("Prize", {0, PRIZE_START_Y + (PRIZE_REST_Y - PRIZE_START_Y) * EaseOutCubic(rise)});
+        for (int i = 0; i < 4; ++i) {
+          const float s = Span(t, 0.38f + 0.06f * i, 0.85f + 0.04f * i);
+          const std::string name = "Sparkle" + std::to_string(i);
+          p.Alpha(name.c_str(), s > 0 && s < 1 ? std::sin(s * PI) : 0);
+          p.Scale(name.c_str(), 0.4f + 1.1f * s);
+          p.Turn(name.c_str(), 90 * s);
+        }
+      },
+      "Opened"));
+  anim->AddState(MakeState("Opened", 8.0f, true, [](Animator& a, float t) {
+    Pose p{a};
+    OpenPose(p, 50 + 360 * t, 8 * std::sin(t * 4 * PI));
+  }));
   for (const char* trigger : {"Inactive", "Spawn", "Open", "Opened"}) anim->AddTransition(trigger, "", trigger);
   anim->SetDefaultState("Inactive");
 }
