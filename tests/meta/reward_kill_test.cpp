@@ -109,7 +109,9 @@ TEST_F(RewardKill, AChestOfCoinsSpendsItsKeyAndPaysOnce) {
         const bool paid = visit->CurrentAttempt() == 1;
         EXPECT_EQ(Keys(), paid ? 2 : 3);
         EXPECT_EQ(Coins(), START_COINS + (paid ? PrizeCoins(visit->_prizes[0]) : 0));
-        if (paid) EXPECT_EQ(visit->_openedChests, std::vector<int>{3});
+        if (paid) {
+          EXPECT_EQ(visit->_openedChests, std::vector<int>{3});
+        }
         return paid;
       });
 }
@@ -132,7 +134,9 @@ TEST_F(RewardKill, AChestWithTheMainPrizeGivesTheSkinWithItsKey) {
         const bool paid = visit->CurrentAttempt() == 3;
         EXPECT_EQ(Keys(), paid ? 0 : 1);
         EXPECT_EQ(Owned("thread_silver"), paid);
-        if (paid) EXPECT_EQ(StoreController::Instance()->GetSelected(ShopCategory::Thread)->Id(), "thread_silver");
+        if (paid) {
+          EXPECT_EQ(StoreController::Instance()->GetSelected(ShopCategory::Thread)->Id(), "thread_silver");
+        }
         EXPECT_EQ(Coins(), START_COINS + PrizeCoins(visit->_prizes[0]) + PrizeCoins(visit->_prizes[1]));
         return paid;
       });
@@ -208,7 +212,9 @@ TEST_F(RewardKill, ADeclinedGiftGoesWithItsProgress) {
         // The next gift is drawn again from the skins left, so it may be the same one.
         const bool declined = Saves::CurrentGiftItemProgress().Value() < 0.5;
         EXPECT_NEAR(Saves::CurrentGiftItemProgress().Value(), declined ? 0.0 : 0.75, 1e-6);
-        if (!declined) EXPECT_EQ(Saves::CurrentGiftItemId().Value(), "spool_royal");
+        if (!declined) {
+          EXPECT_EQ(Saves::CurrentGiftItemId().Value(), "spool_royal");
+        }
         EXPECT_FALSE(Saves::CurrentGiftItemId().Value().empty());
         EXPECT_FALSE(Owned("spool_royal"));
         return declined;
