@@ -15,6 +15,14 @@ std::unique_ptr<IReachability>& ReachabilitySlot() {
   static std::unique_ptr<IReachability> slot;
   return slot;
 }
+std::unique_ptr<IUrlOpener>& UrlOpenerSlot() {
+  static std::unique_ptr<IUrlOpener> slot;
+  return slot;
+}
+std::unique_ptr<IAudioDevice>& AudioSlot() {
+  static std::unique_ptr<IAudioDevice> slot;
+  return slot;
+}
 }  // namespace
 
 IHaptics& Services::Haptics() {
@@ -43,10 +51,28 @@ void Services::SetReachability(std::unique_ptr<IReachability> reachability) {
   ReachabilitySlot() = std::move(reachability);
 }
 
+IUrlOpener& Services::UrlOpener() {
+  auto& s = UrlOpenerSlot();
+  if (!s) s = std::make_unique<LoggingUrlOpener>();
+  return *s;
+}
+
+void Services::SetUrlOpener(std::unique_ptr<IUrlOpener> opener) { UrlOpenerSlot() = std::move(opener); }
+
+IAudioDevice& Services::Audio() {
+  auto& s = AudioSlot();
+  if (!s) s = std::make_unique<NullAudioDevice>();
+  return *s;
+}
+
+void Services::SetAudio(std::unique_ptr<IAudioDevice> audio) { AudioSlot() = std::move(audio); }
+
 void Services::Reset() {
   HapticsSlot().reset();
   AdNetworkSlot().reset();
   ReachabilitySlot().reset();
+  UrlOpenerSlot().reset();
+  AudioSlot().reset();
 }
 
 }  // namespace sw
