@@ -1,6 +1,7 @@
 #include "boot/game_session.h"
 
 #include "boot/ad_services.h"
+#include "boot/device_services.h"
 #include "boot/pref_table.h"
 #include "boot/report_ads.h"
 #include "boot/session_report.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_renderer.h"
+#include "services/sound_effects.h"
 #include "ui/progress_notice.h"
 
 #include <cstdlib>
@@ -179,6 +181,7 @@ GameSession::GameSession(const SessionOptions& options) {
   Physics::Install(PhysicsWorld::CreateBullet());
   SceneRenderer::SetDevice(&display_->Device());
   InstallAdServices(options);
+  InstallDeviceServices(mode_);
   StartAdsReport();
   Screen::SetSize(display_->Width(), display_->Height());
   engine_->hooks().input = [] {
@@ -199,6 +202,7 @@ GameSession::~GameSession() {
   ApplicationManager::StartLevelOverride.reset();
   EventSystem::Reset();
   Saves::ResetForTests();
+  SoundEffects::Reset();
   Services::Reset();
   if (!scratchDataDir_.empty()) {
     std::error_code ec;

@@ -10,6 +10,7 @@
 #include "boot/report_rewards.h"
 #include "boot/report_scoring.h"
 #include "boot/report_shop.h"
+#include "boot/report_settings.h"
 #include "boot/report_store.h"
 #include "coil/coil.h"
 #include "coil/coil_rotation.h"
@@ -137,6 +138,9 @@ json BuildSessionReport() {
   AddPlayReport(r);
   AddDecorationStageReport(r);
   r.update(RewardReports());
+  r["settings"] = SettingsReport();
+  r["rateUs"] = RateUsReport();
+  r["popup"] = PopupReport();
   return r;
 }
 

@@ -5,6 +5,7 @@
 #include "core/utils/animation_curve_extentions.h"
 #include "model/game_screen_events.h"
 #include "platform/core/time.h"
+#include "services/sound_effects.h"
 
 namespace sw {
 
@@ -21,6 +22,7 @@ void CoilRotation::Initialize() {
 }
 
 void CoilRotation::Deinitialize() {
+  if (_isInitialized) SoundEffects::SetWindingSpeed(0);
   _isInitialized = false;
   if (_speedTask) StopTask(_speedTask);
   _touchSub.Reset();
@@ -62,8 +64,16 @@ Task CoilRotation::SpeedChangeTask(float startTime, float duration, const Animat
   _speedTask = {};
 }
 
+void CoilRotation::OnDisable() {
+  if (_isInitialized) SoundEffects::SetWindingSpeed(0);
+}
+
 void CoilRotation::Update() {
-  if (!_isInitialized || _levelState == LevelState::Decoration) return;
+  if (!_isInitialized) return;
+  // The coil rests while it is decorated: no spin, no hum.
+  const bool turning = _levelState != LevelState::Decoration;
+  SoundEffects::SetWindingSpeed(turning ? _rotationSpeedFactor : 0.0f);
+  if (!turning) return;
   transform()->Rotate({1, 0, 0}, _currentRotationSpeed * Time::deltaTime(), Space::Self);
 }
 

@@ -33,6 +33,8 @@ class CoilRotation : public Component, public ICoilComponent {
  protected:
   void Update() override;
   void OnDestroy() override { Deinitialize(); }
+  /// The hum stops with the coil, whatever stops it.
+  void OnDisable() override;
 
  private:
   void GameScreen_OnTouchActivityChanged(PointerEventData& eventData, bool isTouched);

@@ -3,8 +3,11 @@
 #include "core/game_controller.h"
 #include "core/ingame_key.h"
 #include "core/level_form.h"
+#include "gui/gui_manager.h"
 #include "model/game_events.h"
 #include "model/game_screen_events.h"
+#include "model/rate_us_events.h"
+#include "model/saves/saves.h"
 #include "platform/core/time.h"
 
 namespace sw {
@@ -13,6 +16,7 @@ void Level::OnEnable() {
   ListenWhileEnabled(GameEvents::OnLevelFinished, [this] { GameEvents_OnLevelFinished(); });
   ListenWhileEnabled(GameScreenEvents::OnTouchActivityChanged,
                      [this](PointerEventData& e, bool touched) { GameScreen_OnTouchActivityChanged(e, touched); });
+  ListenWhileEnabled(RateUsScreenEvents::OnClosed, [this] { _isResultAvailable = true; });
 }
 
 void Level::Initialize(int leveIndex, bool withChestKey) {
@@ -84,7 +88,11 @@ void Level::GameScreen_OnTouchActivityChanged(PointerEventData&, bool isTouched)
 
 Task Level::FinishSequence() {
   _isResultAvailable = true;
-  // The rate-us prompt joins here with its screen: it clears the flag and its closing sets it.
+  if (RateUsScreenEvents::ShouldShow(Saves::IsRateUsShown().Value(), Saves::CurrentLevel().Value())) {
+    // The prompt's closing (either button) lets the level go on to its result.
+    _isResultAvailable = false;
+    if (GUIManager* gui = GUIManager::Instance()) gui->ShowScreen(ScreenTypes::RateUs);
+  }
   co_await Until([this] { return _isResultAvailable; });
   // The progress is read once; the coil, the collection and the result screen all get this result.
   _levelResultInfo = BuildResult(Progress());

@@ -3,6 +3,7 @@
 #include "coil/deform_element.h"
 #include "platform/components/collider.h"
 #include "platform/physics/layer_mask.h"
+#include "services/sound_effects.h"
 #include "stages/brush.h"
 
 #include <cmath>
@@ -20,7 +21,11 @@ DeformElement* RingOf(const Collider* collider) {
 }  // namespace
 
 void BrushControllerBase::Paint(DeformElement* ring, const Brush* brush) {
-  if (ring && brush) ring->SetColor(brush->GetColor());
+  if (!ring || !brush) return;
+  const Color paint = brush->GetColor();
+  // Heard when the thread takes a new colour; brushing over finished rings stays quiet.
+  if (ring->GetColor() != paint) SoundEffects::Play(SoundEffect::PaintStroke);
+  ring->SetColor(paint);
 }
 
 void BrushControllerBase::SweepPath(Vector3 from, Vector3 to, float coilZ, const Brush* brush) {

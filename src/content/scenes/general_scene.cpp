@@ -1,8 +1,9 @@
 // "General": lives for the whole run. The application flow, the level catalogue, the decoration
 // catalogue, the store with the thread materials, the chest room's prizes, the collection of
-// finished spools, the ad manager, and the UI with every screen, the transition cover and the house
-// video.
+// finished spools, the ad manager, and the UI with every screen, the transition cover, the system
+// message and the house video, and the sound effects.
 #include "content/ads/ads_builder.h"
+#include "content/audio/sound_bank.h"
 #include "content/decorations/decoration_catalogue.h"
 #include "content/gallery/display_spool.h"
 #include "content/levels/level_templates.h"
@@ -14,9 +15,11 @@
 #include "core/levels_manager.h"
 #include "gui/gui_manager.h"
 #include "meta/spools_storage_controller.h"
+#include "platform/services/services.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "scoring/spools_targets_controller.h"
+#include "ui/sound_cues.h"
 
 namespace sw {
 
@@ -33,6 +36,8 @@ void BuildGeneralScene() {
   GameObject::Create("SpoolsTargetsController")->AddComponent<SpoolsTargetsController>();
   GameObject::Create("SpoolsStorageController")->AddComponent<SpoolsStorageController>()->_spoolTemplate =
       GalleryContent::DisplaySpoolTemplate();
+  SoundEffects::SetBank(SoundBank::Build(Services::Audio().SampleRate()));
+  GameObject::Create("SoundCues")->AddComponent<SoundCues>();
 
   GameObject* canvasObj = GameObject::CreateWith<RectTransform>("Canvas");
   canvasObj->AddComponent<Canvas>();
@@ -42,6 +47,7 @@ void BuildGeneralScene() {
   for (GUIScreen* screen : BuildScreens(canvas)) gui->_screens.push_back(screen->SelfRef(screen));
   for (GUIScreen* screen : {BuildChestRoomScreen(canvas), BuildGiftScreen(canvas)})
     gui->_screens.push_back(screen->SelfRef(screen));
+  BuildSystemMessage(canvas);
   gui->_transactionImage = BuildTransitionCover(canvas)->ref();
   BuildProgressNotice(canvas);
   BuildAdvertising(canvas);

@@ -6,8 +6,8 @@
 namespace sw {
 
 std::vector<GUIScreen*> BuildScreens(Transform* canvas) {
-  return {BuildMainScreen(canvas), BuildGameScreen(canvas), BuildSettingsScreen(canvas), BuildGalleryScreen(canvas),
-          BuildShopScreen(canvas)};
+  return {BuildMainScreen(canvas),    BuildGameScreen(canvas), BuildSettingsScreen(canvas),
+          BuildGalleryScreen(canvas), BuildShopScreen(canvas), BuildRateUsScreen(canvas)};
 }
 
 GameObject* BuildTransitionCover(Transform* canvas) {

@@ -19,5 +19,8 @@ GUIScreen* BuildGameScreen(Transform* canvas);
 GUIScreen* BuildSettingsScreen(Transform* canvas);
 GUIScreen* BuildGalleryScreen(Transform* canvas);
 GUIScreen* BuildShopScreen(Transform* canvas);
+GUIScreen* BuildRateUsScreen(Transform* canvas);
+/// The popup that says why a rewarded video was not shown, above the screens.
+GameObject* BuildSystemMessage(Transform* canvas);
 
 }  // namespace sw

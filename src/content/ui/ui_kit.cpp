@@ -47,6 +47,8 @@ namespace UiKit {
 
 RectTransform* Rect(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
 
+std::shared_ptr<Sprite> PillSprite(ButtonStyle style) { return ButtonSprite(style, false); }
+
 std::shared_ptr<Sprite> IconSprite(IconId icon) {
   static std::map<IconId, std::shared_ptr<Sprite>> cache;
   auto& slot = cache[icon];

@@ -33,6 +33,8 @@ Button* TextButton(Transform* parent, const std::string& name, const std::string
 /// A round button with an icon; an optional caption under it.
 Button* IconButton(Transform* parent, const std::string& name, IconId icon, float diameter,
                    ButtonStyle style = ButtonStyle::Round, const std::string& caption = "");
+/// The face of a pill button of that style (for a control that changes its look, like a switch).
+std::shared_ptr<Sprite> PillSprite(ButtonStyle style);
 /// A white rounded card.
 UIImage* Card(Transform* parent, const std::string& name, Vector2 size);
 std::shared_ptr<Sprite> IconSprite(IconId icon);

@@ -55,6 +55,7 @@ void Button::OnPointerClick(PointerEventData&) { Press(); }
 void Button::Press() {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
   onClick.Raise();
+  OnAnyPressed.Raise();
 }
 
 void Button::OnEnable() { ApplyLook(); }

@@ -13,6 +13,8 @@ class Button : public Component, public IPointerDownHandler, public IPointerUpHa
   static constexpr float PRESSED_SCALE = 0.95f;
 
   Event<> onClick;
+  /// Any button's press, after its own onClick: the game's tap sound listens here.
+  static inline Event<> OnAnyPressed;
   bool interactable = true;
   /// The graphic tinted on press (defaults to the UIImage on the same object).
   Ref<Graphic> targetGraphic;
