@@ -406,6 +406,29 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["ads"]["results"]["earned"], 0);
          EXPECT_EQ(r["ads"]["network"]["rewardReceived"], 0);
        }},
+      {"scripts/play --headless --size 540x960 --pref current_level_key=1 --pref IS_SOUNDS_KEY=1 --pref "
+       "IS_VIBRATION_KEY=1 --script docs/images/settings_script.json --screenshot settings.png",
+       [](const json& r, const std::filesystem::path& cwd) {
+         EXPECT_TRUE(IsPng(cwd / "settings.png"));
+         EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
+         EXPECT_EQ(r["screen"], "Settings");
+         EXPECT_EQ(r["settings"]["sound"], 1);
+         EXPECT_EQ(r["settings"]["vibration"], 0) << "switched off by the script";
+         EXPECT_EQ(r["settings"]["soundLabel"], "On");
+         EXPECT_EQ(r["settings"]["vibrationLabel"], "Off");
+         EXPECT_EQ(r["settings"]["haptics"], false);
+         EXPECT_EQ(r["settings"]["audio"]["played"]["buttonTap"], 2) << "both presses tapped";
+       }},
+      {"scripts/play --headless --size 540x960 --pref current_level_key=1 --ads no-connection --script "
+       "docs/images/popup_script.json --screenshot popup.png",
+       [](const json& r, const std::filesystem::path& cwd) {
+         EXPECT_TRUE(IsPng(cwd / "popup.png"));
+         EXPECT_EQ(r["popup"]["text"], "NO INTERNET CONNECTION");
+         EXPECT_EQ(r["popup"]["visible"], true);
+         EXPECT_EQ(r["ads"]["events"]["OnRewardedShowFailed"]["NoInternet"], 1);
+         EXPECT_EQ(r["ads"]["results"]["earned"], 0);
+         EXPECT_EQ(r["prefs"]["soft_currency_key"], 0) << "nothing is paid";
+       }},
   };
   return checks;
 }
