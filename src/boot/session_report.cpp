@@ -8,9 +8,10 @@
 #include "boot/report_gallery.h"
 #include "boot/report_play.h"
 #include "boot/report_rewards.h"
+#include "boot/report_result.h"
 #include "boot/report_scoring.h"
-#include "boot/report_shop.h"
 #include "boot/report_settings.h"
+#include "boot/report_shop.h"
 #include "boot/report_store.h"
 #include "coil/coil.h"
 #include "coil/coil_rotation.h"
@@ -141,6 +142,8 @@ json BuildSessionReport() {
   r["settings"] = SettingsReport();
   r["rateUs"] = RateUsReport();
   r["popup"] = PopupReport();
+  r["resultScreen"] = ResultScreenReport();
+  r["soft"] = SoftReport();
   return r;
 }
 

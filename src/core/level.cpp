@@ -99,6 +99,8 @@ Task Level::FinishSequence() {
   if (GameController* gc = GameController::Instance())
     for (const Ref<ILevelResultSink>& sink : gc->ResultSinks())
       if (ILevelResultSink* s = sink.Get()) s->OnLevelResult(*_levelResultInfo);
+  if (GUIManager* gui = GUIManager::Instance())
+    gui->ShowScreen(ScreenTypes::Result, std::make_shared<LevelResultInfo>(*_levelResultInfo));
 }
 
 }  // namespace sw

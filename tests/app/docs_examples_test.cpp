@@ -429,6 +429,32 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["ads"]["results"]["earned"], 0);
          EXPECT_EQ(r["prefs"]["soft_currency_key"], 0) << "nothing is paid";
        }},
+      {json::parse(R"([{"down": [540, 900]}, {"wait": 2.5}, {"up": [540, 900]}, {"click": "FinishButton"},
+                       {"click": "FinishButton"}, {"click": "FinishButton"}, {"wait": 2}, {"report": "result.json"},
+                       {"click": "ClaimButton"}, {"frames": 90}])")
+           .dump(),
+       [](const json& r, const std::filesystem::path& cwd) {
+         const json before = json::parse(test::ReadText(cwd / "result.json"));
+         const json& screen = before["resultScreen"];
+         EXPECT_EQ(before["screen"], "Result");
+         EXPECT_EQ(screen["claimed"], false);
+         EXPECT_EQ(screen["counting"], false) << "counted up within the two seconds";
+         const int reward = screen["reward"].get<int>();
+         EXPECT_GT(reward, 0);
+         EXPECT_EQ(screen["income"], "+" + std::to_string(reward));
+         EXPECT_EQ(screen["adsIncome"], std::to_string(reward * 3));
+         EXPECT_EQ(r["soft"]["balance"], reward) << "the plain claim paid the tier";
+         EXPECT_EQ(r["prefs"]["current_level_key"], 1) << "and advanced the level";
+         EXPECT_EQ(r["screen"], "Main") << "no gift screen yet: on to the next level";
+         EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
+       }},
+      {"scripts/play --headless --size 540x960 --script docs/images/result_script.json --screenshot result.png",
+       [](const json& r, const std::filesystem::path& cwd) {
+         EXPECT_TRUE(IsPng(cwd / "result.png"));
+         EXPECT_EQ(r["screen"], "Result");
+         EXPECT_EQ(r["resultScreen"]["counting"], false);
+         EXPECT_GE(r["resultScreen"]["starsLit"], 1);
+       }},
   };
   return checks;
 }

@@ -47,6 +47,7 @@ void BuildGeneralScene() {
   for (GUIScreen* screen : BuildScreens(canvas)) gui->_screens.push_back(screen->SelfRef(screen));
   for (GUIScreen* screen : {BuildChestRoomScreen(canvas), BuildGiftScreen(canvas)})
     gui->_screens.push_back(screen->SelfRef(screen));
+  BuildSoftCurrencyCounter(canvas);
   BuildSystemMessage(canvas);
   gui->_transactionImage = BuildTransitionCover(canvas)->ref();
   BuildProgressNotice(canvas);

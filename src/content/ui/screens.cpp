@@ -6,8 +6,8 @@
 namespace sw {
 
 std::vector<GUIScreen*> BuildScreens(Transform* canvas) {
-  return {BuildMainScreen(canvas),    BuildGameScreen(canvas), BuildSettingsScreen(canvas),
-          BuildGalleryScreen(canvas), BuildShopScreen(canvas), BuildRateUsScreen(canvas)};
+  return {BuildMainScreen(canvas), BuildGameScreen(canvas),   BuildSettingsScreen(canvas), BuildGalleryScreen(canvas),
+          BuildShopScreen(canvas), BuildRateUsScreen(canvas), BuildResultScreen(canvas)};
 }
 
 GameObject* BuildTransitionCover(Transform* canvas) {

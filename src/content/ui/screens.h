@@ -20,6 +20,9 @@ GUIScreen* BuildSettingsScreen(Transform* canvas);
 GUIScreen* BuildGalleryScreen(Transform* canvas);
 GUIScreen* BuildShopScreen(Transform* canvas);
 GUIScreen* BuildRateUsScreen(Transform* canvas);
+GUIScreen* BuildResultScreen(Transform* canvas);
+/// The balance in the top bar of the screens that deal in money.
+GameObject* BuildSoftCurrencyCounter(Transform* canvas);
 /// The popup that says why a rewarded video was not shown, above the screens.
 GameObject* BuildSystemMessage(Transform* canvas);
 
