@@ -12,7 +12,10 @@ void GUISoftCurrencyCounter::Awake() {
   ListenUntilDestroyed(Saves::SoftCurrency().OnValueChanged, [this](std::int32_t v) { SetLabel(v); });
   ListenUntilDestroyed(GUIManager::OnCurrentChanged, [this](ScreenTypes type) {
     const bool shown = std::find(_screensWithMoney.begin(), _screensWithMoney.end(), type) != _screensWithMoney.end();
-    gameObject()->SetActive(shown);
+    if (GameObject* view = _view.Get())
+      view->SetActive(shown);
+    else
+      gameObject()->SetActive(shown);
   });
 }
 

@@ -14,6 +14,9 @@ class GUISoftCurrencyCounter : public Component {
   // Authored in the layout.
   Ref<Text> _softCurrencyLabel;
   std::vector<ScreenTypes> _screensWithMoney;
+  /// What shows and hides; the counter itself stays active so it keeps listening. None: the
+  /// counter's own object.
+  Ref<GameObject> _view;
 
  protected:
   void Awake() override;

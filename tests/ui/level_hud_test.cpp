@@ -68,11 +68,11 @@ TEST_F(LevelHud, EachStageShowsItsOwnTargetPictureOnceTheFrameIsOutOfSight) {
   EXPECT_THAT(Stages(), ElementsAre("Ready", "Ready", "Selected"));
   EXPECT_EQ(Picture(), creater->Targets()[2].get());
 
-  // There is no fourth picture: the result keeps the finished spool.
+  // There is no fourth picture: the finished spool stays until the result screen takes over.
   GameEvents::OnLevelFinished.Raise();
-  Frames(42);
   EXPECT_THAT(Stages(), ElementsAre("Ready", "Ready", "Ready"));
   EXPECT_EQ(Frame()->ShownPicture(), 2);
+  ASSERT_TRUE(RunUntil([] { return Gui()->ActiveScreen()->ScreenType() == ScreenTypes::Result; }));
 }
 
 TEST_F(LevelHud, TheNextButtonComesAWhileAfterEachStageChangeAndFinishesTheStage) {
@@ -93,8 +93,10 @@ TEST_F(LevelHud, TheNextButtonComesAWhileAfterEachStageChangeAndFinishesTheStage
   Frames(1);
   EXPECT_EQ(CurrentLevel()->CurrentLevelState(), LevelState::Result);
   EXPECT_FALSE(HasButton("NextButton"));
+  // The result screen takes the HUD's place: its next button does not come back over the result.
   Frames(3 * 60 + 1);
-  EXPECT_TRUE(HasButton("NextButton"));
+  EXPECT_EQ(Gui()->ActiveScreen()->ScreenType(), ScreenTypes::Result);
+  EXPECT_FALSE(HasButton("NextButton"));
 }
 
 class KeyDisplay : public test::SavesTest {

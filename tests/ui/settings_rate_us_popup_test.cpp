@@ -148,8 +148,8 @@ TEST_F(LevelEndTest, ThePromptComesBeforeTheResultAndEitherButtonLetsTheLevelGoO
     ASSERT_EQ(Screen(), ScreenTypes::RateUs);
     EXPECT_FALSE(CurrentLevel()->IsResultAvailable()) << "the result waits for the prompt";
     ASSERT_TRUE(Click(c.button));
-    EXPECT_EQ(Screen(), ScreenTypes::Game) << "back to the screen under the prompt";
     EXPECT_TRUE(CurrentLevel()->IsResultAvailable());
+    ASSERT_TRUE(RunUntil([] { return Screen() == ScreenTypes::Result; })) << "then the result";
     EXPECT_EQ(Saves::IsRateUsShown().Value(), c.ratedAfter);
     ASSERT_EQ(Opened().size(), c.opened);
     if (c.opened) {
@@ -168,7 +168,7 @@ TEST_F(LevelEndTest, NoPromptOnOtherLevelsOrAfterRating) {
     SCOPED_TRACE(std::to_string(c.level) + " rated " + std::to_string(c.rated));
     StartLevel(c.level, c.rated);
     FinishLevel();
-    EXPECT_EQ(Screen(), ScreenTypes::Game);
+    EXPECT_EQ(Screen(), ScreenTypes::Result) << "straight to the result";
     EXPECT_TRUE(CurrentLevel()->IsResultAvailable());
     session.reset();
   }

@@ -108,17 +108,22 @@ GUIScreen* BuildResultScreen(Transform* canvas) {
 GameObject* BuildSoftCurrencyCounter(Transform* canvas) {
   GameObject* root = GameObject::CreateWith<RectTransform>("SoftCurrencyCounter", canvas);
   UiKit::Rect(root)->Place({0.0f, 1.0f}, {420, 140}, {ScreenLayout::SIDE_MARGIN, ScreenLayout::TOP_BAR_Y});
-  UIImage* pill = UiKit::Image(root->transform(), "Pill", Color::Hex(0x3B2A55, 0.55f));
+  // Hidden until the first screen that deals in money comes up.
+  GameObject* view = GameObject::CreateWith<RectTransform>("View", root->transform());
+  UiKit::Rect(view)->Stretch();
+  UIImage* pill = UiKit::Image(view->transform(), "Pill", Color::Hex(0x3B2A55, 0.55f));
   UiKit::Rect(pill)->Stretch();
   pill->raycastTarget = false;
-  Icon(root->transform(), "Coin", IconId::Coin, {0.0f, 0.5f}, 110, {10, 0});
+  Icon(view->transform(), "Coin", IconId::Coin, {0.0f, 0.5f}, 110, {10, 0});
   Text* label =
-      UiKit::Label(root->transform(), "SoftCurrencyLabel", "0", 76, Palette::TEXT_LIGHT, TextAnchor::MiddleLeft);
+      UiKit::Label(view->transform(), "SoftCurrencyLabel", "0", 76, Palette::TEXT_LIGHT, TextAnchor::MiddleLeft);
   UiKit::Rect(label)->Stretch(140, 0, 20, 0);
   label->raycastTarget = false;
   auto* counter = root->AddComponent<GUISoftCurrencyCounter>();
   counter->_softCurrencyLabel = label->SelfRef(label);
   counter->_screensWithMoney = {ScreenTypes::Main, ScreenTypes::Result, ScreenTypes::ChestRoom, ScreenTypes::Gift};
+  counter->_view = view->ref();
+  view->SetActive(false);
   return root;
 }
 
