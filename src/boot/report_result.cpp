@@ -46,7 +46,6 @@ json SoftReport() {
   json s;
   s["balance"] = Saves::SoftCurrency().Value();
   s["keys"] = Saves::ChestKeysCount().Value();
-  s["pendingClaim"] = !Saves::PendingRewardClaim().Value().empty();
   return s;
 }
 

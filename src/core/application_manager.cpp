@@ -3,7 +3,6 @@
 #include "core/levels_manager.h"
 #include "gui/gui_manager.h"
 #include "model/game_events.h"
-#include "model/saves/reward_claim.h"
 #include "model/saves/saves.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
@@ -29,9 +28,6 @@ void ApplicationManager::StartGame(bool instant) { StartTask(GameStartTask(insta
 
 Task ApplicationManager::StartRoutine() {
   Cover(true);
-  // A claim the last run was killed in the middle of is finished before anything reads the money
-  // or the level number.
-  RewardClaim::RecoverPending();
   Application::SetTargetFrameRate(TARGET_FRAME_RATE);
   Services::Haptics().SetHapticsActive(Saves::IsVibration().Value() > 0);
   co_await EndOfFrame();

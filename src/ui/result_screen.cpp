@@ -3,8 +3,9 @@
 #include "core/game_controller.h"
 #include "core/level.h"
 #include "gui/gui_manager.h"
+#include "gui/reward_route.h"
 #include "model/game_events.h"
-#include "model/saves/reward_claim.h"
+#include "model/reward_claim.h"
 #include "model/saves/saves.h"
 #include "platform/core/log.h"
 #include "services/advertising_manager.h"
@@ -78,17 +79,14 @@ void ResultScreen::ClaimReward(std::int32_t reward) {
   Level* level = nullptr;
   if (GameController* gc = GameController::Instance()) level = gc->CurrentLevel();
   const bool advance = level && level->LevelIndex() == Saves::CurrentLevel().Value();
-  std::optional<std::int32_t> keys;
-  if (_isChestRoomDebug) keys = 3;
-  RewardClaim::Pay(reward, keys, advance);
-  GUIManager* gui = GUIManager::Instance();
-  const ScreenTypes next = Saves::ChestKeysCount().Value() > 2 ? ScreenTypes::ChestRoom : ScreenTypes::Gift;
-  if (gui && gui->FindScreen(next)) {
-    gui->ShowScreen(next);
-  } else {
-    // A build without that screen goes straight on to the next level, as the screen would.
-    GameEvents::OnGameRestarted.Raise();
-  }
+  // The coins, the keys and the level it leads to are written as one claim before any of them.
+  RewardClaim claim;
+  claim._source = "result";
+  claim.Add(Saves::SoftCurrency(), std::max(reward, 0));
+  if (_isChestRoomDebug) claim.Set(Saves::ChestKeysCount(), 3);
+  if (advance) claim.Set(Saves::CurrentLevel(), Saves::CurrentLevel().Value() + 1);
+  RewardClaims::Pay(std::move(claim));
+  ShowChestRoomOrGift();
 }
 
 }  // namespace sw

@@ -24,7 +24,7 @@ TEST_P(AutoplayEndToEnd, FromTheFirstTouchToTheResult) {
                                           cwd.Path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const json r = json::parse(run.out);
-    EXPECT_EQ(r["screen"], "Game");
+    EXPECT_EQ(r["screen"], "Result") << "the run ends on the level's result screen";
     EXPECT_EQ(r["level"]["levelIndex"], level);
     EXPECT_EQ(r["level"]["state"], "Result");
     EXPECT_TRUE(r["level"]["started"].get<bool>()) << "the bot's first touch started the level";

@@ -306,7 +306,7 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["ads"]["lastPlacement"], "Shop");
          EXPECT_EQ(r["ads"]["events"]["OnShowRewarded"], 1);
        }},
-      {"scripts/play --headless --size 540x960 --pref current_level_key=1 --script "
+      {"scripts/play --headless --size 540x960 --pref current_level_key=1 --pref IS_RATE_US_SHOWN_KEY=1 --script "
        "docs/images/gallery_room_script.json",
        [](const json& r, const std::filesystem::path& cwd) {
          EXPECT_TRUE(IsPng(cwd / "gallery_room.png"));
@@ -445,7 +445,7 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(screen["adsIncome"], std::to_string(reward * 3));
          EXPECT_EQ(r["soft"]["balance"], reward) << "the plain claim paid the tier";
          EXPECT_EQ(r["prefs"]["current_level_key"], 1) << "and advanced the level";
-         EXPECT_EQ(r["screen"], "Main") << "no gift screen yet: on to the next level";
+         EXPECT_EQ(r["screen"], "Gift") << "fewer than three keys: on to the gift";
          EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
        }},
       {"scripts/play --headless --size 540x960 --script docs/images/result_script.json --screenshot result.png",

@@ -66,7 +66,8 @@ class GalleryFlow : public test::GameTest {
 }  // namespace
 
 TEST_F(GalleryFlow, ThreePlayedLevelsStandInTheGalleryAsPlayedAndAReplayReplacesItsRecordInPlace) {
-  Boot({{"current_level_key", "1"}});
+  // Level 3 would ask for a rating first; this test is about the collection.
+  Boot({{"current_level_key", "1"}, {"IS_RATE_US_SHOWN_KEY", "1"}});
   std::map<std::string, Played> played;
   const float fingers[] = {300, 600, 800};
   for (int level = 1; level <= 3; ++level) {

@@ -114,10 +114,13 @@ TEST_F(ColorPalette, TheFinishButtonLeadsThroughColourAndDecorationToTheResult) 
   EXPECT_EQ(r["result"]["reward"], result._resultProgressInfo._reward);
   EXPECT_EQ(r["result"]["levelNumber"], 0);
   EXPECT_TRUE(r["result"]["tier"].is_number());
-  // The result is what the level's own settings give at its progress, and later presses keep it.
+  // The result is what the level's own settings give at its progress, and it is built once: the
+  // result screen takes the finish button's place.
   const LevelResultInfo again = CurrentLevel()->BuildResult(result._progress);
   EXPECT_EQ(again._stars, result._stars);
-  Finish();
+  Frames(30);
+  EXPECT_FALSE(HasButton("FinishButton"));
+  EXPECT_EQ(session->Report()["screen"], "Result");
   EXPECT_EQ(CurrentLevel()->CurrentLevelState(), LevelState::Result);
   EXPECT_FLOAT_EQ(CurrentLevel()->ResultInfo()->_progress, result._progress);
 }

@@ -4,7 +4,7 @@
 #include "ui/result_screen.h"
 #include "boot/script_runner.h"
 #include "core/level.h"
-#include "model/saves/reward_claim.h"
+#include "model/reward_claim.h"
 #include "model/saves/saves.h"
 #include "platform/services/house_video_surface.h"
 #include "services/advertising_manager.h"
@@ -14,6 +14,9 @@
 #include "ui/gui_system_message_controller.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -130,13 +133,6 @@ class ResultTest : public test::GameTest {
     soft = Saves::SoftCurrency().Value();
   }
   /// Stands in for the chest room or the gift, so where the claim leads can be seen.
-  void AddScreen(ScreenTypes type) {
-    GameObject* go = GameObject::CreateWith<RectTransform>("Stand-in", Gui()->transform());
-    auto* s = go->AddComponent<GUIScreen>();
-    s->SetScreenType(type);
-    go->SetActive(false);
-    Gui()->_screens.push_back(s->SelfRef(s));
-  }
   nlohmann::json Report() { return session->Report(); }
   ResultScreen* result = nullptr;
   int reward = 0;
@@ -155,7 +151,6 @@ TEST_F(ResultTest, ShowsTheTierAndPaysItOncePlainAdvancingTheLevel) {
   EXPECT_EQ(r["claimed"], false);
   Frames(120);
   EXPECT_EQ(Report()["resultScreen"]["counting"], false) << "counted up within its second and a half";
-  AddScreen(ScreenTypes::Gift);
   result->ClaimRewardButtonHandler();
   result->ClaimRewardButtonHandler();  // a double press
   result->ClaimAdsRewardButtonHandler();
@@ -163,29 +158,29 @@ TEST_F(ResultTest, ShowsTheTierAndPaysItOncePlainAdvancingTheLevel) {
   EXPECT_EQ(Saves::CurrentLevel().Value(), 2);
   EXPECT_EQ(Screen(), ScreenTypes::Gift) << "fewer than three keys: the gift";
   EXPECT_EQ(Report()["soft"]["balance"], soft + reward);
-  EXPECT_EQ(Report()["soft"]["pendingClaim"], false);
 }
 
 TEST_F(ResultTest, ThreeKeysLeadToTheChestRoomAndAReplayPaysWithoutAdvancing) {
   Start(5, 3, 2);
-  AddScreen(ScreenTypes::ChestRoom);
-  AddScreen(ScreenTypes::Gift);
   ASSERT_TRUE(Click("ClaimButton"));
   EXPECT_EQ(Screen(), ScreenTypes::ChestRoom);
   EXPECT_EQ(Saves::SoftCurrency().Value(), soft + reward);
   EXPECT_EQ(Saves::CurrentLevel().Value(), 5) << "level 2 replayed: the counter stays";
 }
 
-TEST_F(ResultTest, WithoutTheNextScreenTheGameGoesOnToTheNextLevel) {
+TEST_F(ResultTest, TheClaimGoesOnThroughTheGiftToTheNextLevel) {
   Start(1);
   ASSERT_TRUE(Click("ClaimButton"));
+  ASSERT_EQ(Screen(), ScreenTypes::Gift);
+  ASSERT_TRUE(RunUntil([this] { return HasButton("ContinueButton"); }));
+  ASSERT_TRUE(Click("ContinueButton"));
   ASSERT_TRUE(RunUntil([] { return Screen() == ScreenTypes::Main && !Gui()->IsTransactionShown() && CurrentLevel(); }));
   EXPECT_EQ(CurrentLevel()->LevelIndex(), 2);
+  EXPECT_EQ(Saves::SoftCurrency().Value(), soft + reward) << "paid once on the way";
 }
 
 TEST_F(ResultTest, AWatchedVideoPaysTheMultipliedRewardOnceAndAnAbortedOneNothing) {
   Start(1);
-  AddScreen(ScreenTypes::Gift);
   Frames(90);  // the first video has loaded
   ScriptRunner runner(*session, DT);
   // Given up three seconds in: nothing paid, the screen as it was.
@@ -218,36 +213,6 @@ TEST_F(ResultTest, WithoutAConnectionThePopupExplainsAndNothingIsPaid) {
 }
 
 namespace {
-class RewardClaimEntry : public test::SavesTest {};
-}  // namespace
-
-TEST_F(RewardClaimEntry, OnlyWellFormedClaimsWithinTheValuesRangesAreReadAndRecoveryIsOnce) {
-  const RewardClaim::Targets t{120, 3, 7};
-  EXPECT_EQ(RewardClaim::Decode(RewardClaim::Encode(t)), t);
-  for (const char* bad : {"", "claim:", "claim:1:2", "claim:1:2:3:4", "claim:a:2:3", "claim:1:2:3 ", "claim:-5:0:1",
-                          "claim:1:9:1", "pay:1:2:3", "claim:1:2:99999999999"})
-    EXPECT_FALSE(RewardClaim::Decode(bad).has_value()) << bad;
-
-  EXPECT_FALSE(RewardClaim::RecoverPending()) << "nothing pending";
-  Saves::PendingRewardClaim().SetValue(RewardClaim::Encode(t));
-  EXPECT_TRUE(RewardClaim::RecoverPending());
-  EXPECT_EQ(Saves::SoftCurrency().Value(), 120);
-  EXPECT_EQ(Saves::ChestKeysCount().Value(), 3);
-  EXPECT_EQ(Saves::CurrentLevel().Value(), 7);
-  EXPECT_FALSE(RewardClaim::RecoverPending()) << "finished once";
-
-  Saves::PendingRewardClaim().SetValue("claim:garbage");
-  EXPECT_TRUE(RewardClaim::RecoverPending());
-  EXPECT_EQ(Saves::SoftCurrency().Value(), 120) << "a damaged entry pays nothing";
-  EXPECT_TRUE(Saves::PendingRewardClaim().Value().empty());
-
-  const RewardClaim::Targets paid = RewardClaim::Pay(30, std::nullopt, true);
-  EXPECT_EQ(paid, (RewardClaim::Targets{150, 3, 8}));
-  EXPECT_EQ(Saves::SoftCurrency().Value(), 150);
-  EXPECT_TRUE(Saves::PendingRewardClaim().Value().empty());
-}
-
-namespace {
 
 class ClaimKillTest : public ResultTest {
  protected:
@@ -257,61 +222,69 @@ class ClaimKillTest : public ResultTest {
 
 }  // namespace
 
-TEST_F(ClaimKillTest, AKillAtAnyStepOfEitherClaimPaysOnceOrNotAtAll) {
+TEST_F(ClaimKillTest, AKillAfterAnyWriteOfEitherClaimPaysOnceOrNotAtAll) {
   // The reward the level pays, from a run that is not killed.
   dataOverride = installs.Path() / "reference";
   Start(1);
   const int tier = reward;
   session.reset();
-  struct Case {
-    const char* path;    // "plain" or "video"
-    const char* killAt;  // a claim step, or "video" while the video plays
-    bool paid;
+  // Plays to the claim in a child process that kills itself (no clean-up) right after the n-th
+  // write of the claim, or while the video plays (n = 0); true when it was killed, false when the
+  // claim made fewer writes and ended by itself.
+  int run = 0;
+  auto killedAfterWrite = [&](bool video, int n) {
+    dataOverride = installs.Path() / std::to_string(run++);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      Start(1);
+      int writes = 0;
+      RewardClaims::AfterWrite = [&writes, n](std::string_view) {
+        if (++writes == n) ::raise(SIGKILL);
+      };
+      if (video) {
+        Frames(90);
+        Click("ClaimAdsButton");
+        if (n == 0) {
+          Frames(60);
+          ::raise(SIGKILL);
+        }
+        ScriptRunner(*session, DT).Run(nlohmann::json::parse(R"([{"houseVideo": "watch"}])"));
+      } else {
+        Click("ClaimButton");
+      }
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   };
-  const Case cases[] = {
-      {"plain", "journal", true}, {"plain", "soft", true}, {"plain", "keys", true},
-      {"plain", "level", true},   {"plain", "done", true}, {"video", "video", false},
-      {"video", "journal", true}, {"video", "soft", true}, {"video", "level", true},
-  };
-  int n = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.path) + " killed at " + c.killAt);
-    dataOverride = installs.Path() / std::to_string(n++);
-    const std::string killAt = c.killAt;
-    const bool video = std::string(c.path) == "video";
-    EXPECT_EXIT(
-        {
-          Start(1);
-          RewardClaim::StepHookForTests = [killAt](std::string_view step) {
-            if (step == killAt) std::raise(SIGKILL);
-          };
-          if (video) {
-            Frames(90);
-            Click("ClaimAdsButton");
-            if (killAt == "video") {
-              Frames(60);
-              std::raise(SIGKILL);
-            }
-            ScriptRunner(*session, DT).Run(nlohmann::json::parse(R"([{"houseVideo": "watch"}])"));
-          } else {
-            Click("ClaimButton");
-          }
-          std::exit(0);
-        },
-        ::testing::KilledBySignal(SIGKILL), "");
-    // The next run of the same install.
+  // The next run of the same install.
+  auto restart = [&](bool video, bool paid) {
     configure = [this](SessionOptions& o) { o.dataDir = dataOverride; };
     Boot({{"IS_RATE_US_SHOWN_KEY", "1"}});
-    const int balance = Saves::SoftCurrency().Value();
-    const int level = Saves::CurrentLevel().Value();
-    if (c.paid) {
-      EXPECT_EQ(balance, (video ? 3 : 1) * tier) << "a reward the run began to pay is paid, once";
-      EXPECT_EQ(level, 2) << "and the level advanced with it";
+    if (paid) {
+      EXPECT_EQ(Saves::SoftCurrency().Value(), (video ? 3 : 1) * tier) << "a reward the run began to pay is paid, once";
+      EXPECT_EQ(Saves::CurrentLevel().Value(), 2) << "and the level advanced with it";
     } else {
-      EXPECT_EQ(balance, 0);
-      EXPECT_EQ(level, 1) << "the level can be played and claimed again";
+      EXPECT_EQ(Saves::SoftCurrency().Value(), 0);
+      EXPECT_EQ(Saves::CurrentLevel().Value(), 1) << "the level can be played and claimed again";
     }
-    EXPECT_TRUE(Saves::PendingRewardClaim().Value().empty());
     session.reset();
+  };
+  for (const bool video : {false, true}) {
+    SCOPED_TRACE(video ? "video" : "plain");
+    if (video) {
+      SCOPED_TRACE("killed while the video plays");
+      ASSERT_TRUE(killedAfterWrite(true, 0));
+      restart(true, false);
+    }
+    int n = 1;
+    for (; n < 20 && killedAfterWrite(video, n); ++n) {
+      SCOPED_TRACE("killed after write " + std::to_string(n));
+      restart(video, true);
+    }
+    EXPECT_GT(n, 3) << "the claim file, the coins and the level each make a write";
+    EXPECT_LT(n, 20) << "the claim never ended";
+    restart(video, true);
   }
 }

@@ -111,7 +111,6 @@ std::vector<TableRow> Table() {
       Row("CURRENT_GIFT_ITEM_PROGRESS_KEY", Saves::CURRENT_GIFT_ITEM_PROGRESS_KEY, &Saves::CurrentGiftItemProgress,
           0.0),
       Row("CHEST_ROOM_VISIT_KEY", Saves::CHEST_ROOM_VISIT_KEY, &Saves::ChestRoomVisit, std::string()),
-      Row("PENDING_REWARD_CLAIM_KEY", Saves::PENDING_REWARD_CLAIM_KEY, &Saves::PendingRewardClaim, std::string()),
   };
 }
 
