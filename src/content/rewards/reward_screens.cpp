@@ -315,12 +315,13 @@ GUIScreen* BuildChestRoomScreen(Transform* canvas) {
   UIImage* back = UiKit::Image(t, "Backdrop", Color::White(), art.background);
   UiKit::Rect(back)->Stretch();
   Text* title = UiKit::Label(t, "Title", "TREASURE ROOM", 110, Palette::GOLD_LIGHT);
-  UiKit::Rect(title)->Place({0.5f, 1.0f}, {1200, 160}, {0, ScreenLayout::TOP_BAR_Y - 20});
+  // Below the balance, which shares the top bar's row.
+  UiKit::Rect(title)->Place({0.5f, 1.0f}, {1200, 160}, {0, ScreenLayout::TOP_BAR_Y - 155});
   title->shadowColor = Color::Hex(0x1A1028, 0.6f);
 
   // The room's main prize, in a light of its own.
   GameObject* best = CreateUIObject("BestPrize", t);
-  UiKit::Rect(best)->Place({0.5f, 1.0f}, {520, 420}, {0, -330});
+  UiKit::Rect(best)->Place({0.5f, 1.0f}, {520, 420}, {0, -425});
   UIImage* bestRays = Decor(best->transform(), "BestRays", art.rays, {600, 600}, {0, 10});
   bestRays->gameObject()->AddComponent<Spinner>();
   Decor(best->transform(), "BestGlow", art.glow, {380, 380}, {0, 10}, Color::Hex(0xFFF2C0, 0.85f));
@@ -335,7 +336,7 @@ GUIScreen* BuildChestRoomScreen(Transform* canvas) {
 
   // Nine chests, three by three, counted left to right from the top.
   GameObject* grid = CreateUIObject("Chests", t);
-  UiKit::Rect(grid)->Place({0.5f, 0.5f}, {1260, 1020}, {0, -130});
+  UiKit::Rect(grid)->Place({0.5f, 0.5f}, {1260, 1020}, {0, -200});
   for (int i = 0; i < ChestRoomVisit::CHEST_COUNT; ++i) {
     const int col = i % 3, row = i / 3;
     BuildChest(grid->transform(), i, {(col - 1) * 420.0f, (1 - row) * 340.0f});
@@ -383,10 +384,11 @@ GUIScreen* BuildGiftScreen(Transform* canvas) {
   UIImage* back = UiKit::Image(t, "Backdrop", Color::White(), UiKit::BackgroundSprite());
   UiKit::Rect(back)->Stretch();
   Text* title = UiKit::Label(t, "Title", "YOUR GIFT", 120, Palette::TEXT_DARK);
-  UiKit::Rect(title)->Place({0.5f, 1.0f}, {1200, 170}, {0, ScreenLayout::TOP_BAR_Y - 60});
+  // Below the balance, which shares the top bar's row.
+  UiKit::Rect(title)->Place({0.5f, 1.0f}, {1200, 170}, {0, ScreenLayout::TOP_BAR_Y - 155});
 
   UIImage* card = UiKit::Card(t, "GiftCard", {1100, 1240});
-  UiKit::Rect(card)->Place({0.5f, 0.5f}, {1100, 1240}, {0, 180});
+  UiKit::Rect(card)->Place({0.5f, 0.5f}, {1100, 1240}, {0, 120});
   const Pictures& art = Shared();
   UIImage* rays = Decor(card->transform(), "GiftRays", art.rays, {1000, 1000}, {0, 140}, Color(1, 0.85f, 0.45f, 0.9f));
   rays->gameObject()->AddComponent<Spinner>();

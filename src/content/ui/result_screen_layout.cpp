@@ -111,7 +111,8 @@ GameObject* BuildSoftCurrencyCounter(Transform* canvas) {
   // Hidden until the first screen that deals in money comes up.
   GameObject* view = GameObject::CreateWith<RectTransform>("View", root->transform());
   UiKit::Rect(view)->Stretch();
-  UIImage* pill = UiKit::Image(view->transform(), "Pill", Color::Hex(0x3B2A55, 0.55f));
+  UIImage* pill = UiKit::Card(view->transform(), "Pill", {420, 140});
+  pill->color = Color::Hex(0x3B2A55, 0.55f);
   UiKit::Rect(pill)->Stretch();
   pill->raycastTarget = false;
   Icon(view->transform(), "Coin", IconId::Coin, {0.0f, 0.5f}, 110, {10, 0});
