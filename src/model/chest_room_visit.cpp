@@ -33,10 +33,20 @@ bool ChestRoomVisit::IsOpen(int chest) const {
 }
 
 std::string ChestRoomVisit::Encode() const {
-  std::string text = std::to_string(_roomNumber) + "|" + std::to_string(_major) + "|";
-  for (std::size_t i = 0; i < _prizes.size(); ++i) text += (i ? "," : "") + _prizes[i];
-  text += "|";
-  for (std::size_t i = 0; i < _openedChests.size(); ++i) text += (i ? "," : "") + std::to_string(_openedChests[i]);
+  // Appended piece by piece: GCC 12's optimiser warns falsely on a chain of string additions.
+  std::string text = std::to_string(_roomNumber);
+  text += '|';
+  text += std::to_string(_major);
+  text += '|';
+  for (std::size_t i = 0; i < _prizes.size(); ++i) {
+    if (i) text += ',';
+    text += _prizes[i];
+  }
+  text += '|';
+  for (std::size_t i = 0; i < _openedChests.size(); ++i) {
+    if (i) text += ',';
+    text += std::to_string(_openedChests[i]);
+  }
   return text;
 }
 

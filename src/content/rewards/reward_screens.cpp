@@ -23,6 +23,13 @@ namespace sw {
 
 namespace {
 
+/// "+80". Appended, not concatenated: GCC 12's optimiser warns falsely on "+" + std::string.
+std::string CoinsLabel(int amount) {
+  std::string label = "+";
+  label += std::to_string(amount);
+  return label;
+}
+
 constexpr float PI = 3.14159265f;
 
 std::shared_ptr<Sprite> Picture(Image image) {
@@ -292,7 +299,7 @@ void BuildChestRoomController() {
     auto prize = std::make_shared<ChestRoomRewardCoins>();
     prize->_id = id;
     prize->_coins = amount;
-    prize->_description = "+" + std::to_string(amount);
+    prize->_description = CoinsLabel(amount);
     prize->_icon = UiKit::ColorIconSprite(IconId::Coin);
     return prize;
   };
@@ -377,7 +384,7 @@ GUIScreen* BuildGiftScreen(Transform* canvas) {
   auto replacement = std::make_shared<ChestRoomRewardCoins>();
   replacement->_id = "coins_gift";
   replacement->_coins = tuning.gift.replacementCoins;
-  replacement->_description = "+" + std::to_string(tuning.gift.replacementCoins);
+  replacement->_description = CoinsLabel(tuning.gift.replacementCoins);
   replacement->_icon = UiKit::ColorIconSprite(IconId::Coin);
   screen->_rewardReplacement = replacement;
 
