@@ -3,76 +3,90 @@
 namespace sw {
 
 namespace {
-std::unique_ptr<IHaptics>& HapticsSlot() {
-  static std::unique_ptr<IHaptics> slot;
+template <class T>
+std::unique_ptr<T>& Slot() {
+  static std::unique_ptr<T> slot;
   return slot;
 }
-std::unique_ptr<IAdNetwork>& AdNetworkSlot() {
-  static std::unique_ptr<IAdNetwork> slot;
-  return slot;
-}
-std::unique_ptr<IReachability>& ReachabilitySlot() {
-  static std::unique_ptr<IReachability> slot;
-  return slot;
-}
-std::unique_ptr<IUrlOpener>& UrlOpenerSlot() {
-  static std::unique_ptr<IUrlOpener> slot;
-  return slot;
-}
-std::unique_ptr<IAudioDevice>& AudioSlot() {
-  static std::unique_ptr<IAudioDevice> slot;
-  return slot;
+ServiceSettings& SettingsSlot() {
+  static ServiceSettings settings;
+  return settings;
 }
 }  // namespace
 
 IHaptics& Services::Haptics() {
-  auto& s = HapticsSlot();
+  auto& s = Slot<IHaptics>();
   if (!s) s = std::make_unique<DesktopHaptics>();
   return *s;
 }
 
-void Services::SetHaptics(std::unique_ptr<IHaptics> haptics) { HapticsSlot() = std::move(haptics); }
+void Services::SetHaptics(std::unique_ptr<IHaptics> haptics) { Slot<IHaptics>() = std::move(haptics); }
 
 IAdNetwork& Services::AdNetwork() {
-  auto& s = AdNetworkSlot();
+  auto& s = Slot<IAdNetwork>();
   if (!s) s = std::make_unique<NullAdNetwork>();
   return *s;
 }
 
-void Services::SetAdNetwork(std::unique_ptr<IAdNetwork> network) { AdNetworkSlot() = std::move(network); }
+void Services::SetAdNetwork(std::unique_ptr<IAdNetwork> network) { Slot<IAdNetwork>() = std::move(network); }
 
 IReachability& Services::Reachability() {
-  auto& s = ReachabilitySlot();
+  auto& s = Slot<IReachability>();
   if (!s) s = std::make_unique<FixedReachability>(InternetReachability::NotReachable);
   return *s;
 }
 
 void Services::SetReachability(std::unique_ptr<IReachability> reachability) {
-  ReachabilitySlot() = std::move(reachability);
+  Slot<IReachability>() = std::move(reachability);
+}
+
+IHttpClient& Services::Http() {
+  auto& s = Slot<IHttpClient>();
+  if (!s) s = std::make_unique<NullHttpClient>();
+  return *s;
+}
+
+void Services::SetHttp(std::unique_ptr<IHttpClient> http) { Slot<IHttpClient>() = std::move(http); }
+
+IRemoteSettings& Services::RemoteSettings() {
+  auto& s = Slot<IRemoteSettings>();
+  if (!s) s = std::make_unique<FixedRemoteSettings>();
+  return *s;
+}
+
+void Services::SetRemoteSettings(std::unique_ptr<IRemoteSettings> settings) {
+  Slot<IRemoteSettings>() = std::move(settings);
 }
 
 IUrlOpener& Services::UrlOpener() {
-  auto& s = UrlOpenerSlot();
+  auto& s = Slot<IUrlOpener>();
   if (!s) s = std::make_unique<LoggingUrlOpener>();
   return *s;
 }
 
-void Services::SetUrlOpener(std::unique_ptr<IUrlOpener> opener) { UrlOpenerSlot() = std::move(opener); }
+void Services::SetUrlOpener(std::unique_ptr<IUrlOpener> opener) { Slot<IUrlOpener>() = std::move(opener); }
 
 IAudioDevice& Services::Audio() {
-  auto& s = AudioSlot();
+  auto& s = Slot<IAudioDevice>();
   if (!s) s = std::make_unique<NullAudioDevice>();
   return *s;
 }
 
-void Services::SetAudio(std::unique_ptr<IAudioDevice> audio) { AudioSlot() = std::move(audio); }
+void Services::SetAudio(std::unique_ptr<IAudioDevice> audio) { Slot<IAudioDevice>() = std::move(audio); }
+
+const ServiceSettings& Services::Settings() { return SettingsSlot(); }
+
+void Services::SetSettings(ServiceSettings settings) { SettingsSlot() = std::move(settings); }
 
 void Services::Reset() {
-  HapticsSlot().reset();
-  AdNetworkSlot().reset();
-  ReachabilitySlot().reset();
-  UrlOpenerSlot().reset();
-  AudioSlot().reset();
+  Slot<IHaptics>().reset();
+  Slot<IAdNetwork>().reset();
+  Slot<IReachability>().reset();
+  Slot<IRemoteSettings>().reset();
+  Slot<IUrlOpener>().reset();
+  Slot<IAudioDevice>().reset();
+  SettingsSlot() = {};
+  Slot<IHttpClient>().reset();
 }
 
 }  // namespace sw

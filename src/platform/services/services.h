@@ -4,7 +4,10 @@
 #include "platform/services/ad_network.h"
 #include "platform/services/audio.h"
 #include "platform/services/haptics.h"
+#include "platform/services/http_client.h"
 #include "platform/services/reachability.h"
+#include "platform/services/remote_settings.h"
+#include "platform/services/service_settings.h"
 #include "platform/services/url_opener.h"
 
 #include <memory>
@@ -21,13 +24,23 @@ class Services {
   /// Default: not reachable, since nothing has looked at the device's network yet.
   static IReachability& Reachability();
   static void SetReachability(std::unique_ptr<IReachability> reachability);
+  /// Default: a client that sends nothing (every transfer fails at once).
+  static IHttpClient& Http();
+  static void SetHttp(std::unique_ptr<IHttpClient> http);
+  /// Default: no values, only the callers' defaults, and no fetch.
+  static IRemoteSettings& RemoteSettings();
+  static void SetRemoteSettings(std::unique_ptr<IRemoteSettings> settings);
   /// Default: logs the address and opens nothing.
   static IUrlOpener& UrlOpener();
   static void SetUrlOpener(std::unique_ptr<IUrlOpener> opener);
   /// Default: a null device (nothing is heard).
   static IAudioDevice& Audio();
   static void SetAudio(std::unique_ptr<IAudioDevice> audio);
-  /// Back to the defaults (between tests).
+  /// Where the network services are. Default: nowhere.
+  static const ServiceSettings& Settings();
+  static void SetSettings(ServiceSettings settings);
+  /// Back to the defaults (between tests). The HTTP client goes last: the services above may still
+  /// hold transfers of it.
   static void Reset();
 };
 
