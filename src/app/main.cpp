@@ -191,6 +191,8 @@ int main(int argc, char** argv) {
   options.ads = line.ads;
   if (line.offline) options.reachability = InternetReachability::NotReachable;
   options.startLevel = line.level;
+  options.serviceSettings = line.serviceSettings;
+  options.acceptConsent = line.acceptConsent;
   // Headless runs are QA runs: without pictures they still report, but never without their files.
   options.fallbackToNullDisplay = line.headless;
   options.requireWritableData = line.headless;

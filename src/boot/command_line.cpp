@@ -2,6 +2,7 @@
 
 #include "boot/pref_table.h"
 #include "boot/script_runner.h"
+#include "platform/services/service_settings.h"
 
 #include <spdlog/fmt/fmt.h>
 #include <CLI/CLI.hpp>
@@ -191,6 +192,27 @@ CommandLineResult ReadCommandLine(int argc, const char* const* argv) {
                "The player bot plays the level through its pointer, after the script if there is one; a headless "
                "run then ends once the level's result is built (or at --frames)");
   app.add_option("--autoplay-skill", skill, "How well the bot plays, 0 to 1 (default 1)");
+  // Each overrides its member of the data directory's services.json (docs/SERVICES.md); an empty
+  // value switches the service off.
+  struct ServiceFlag {
+    const char* flag;
+    std::string_view key;
+    const char* help;
+    std::string value;
+    CLI::Option* option = nullptr;
+  };
+  ServiceFlag serviceFlags[] = {
+      {"--consent-host", ServiceSettings::CONSENT_HOST, "https://host[:port] asked whether consent is needed", {}},
+      {"--remote-values-url", ServiceSettings::REMOTE_VALUES_URL, "https:// address of the remote values", {}},
+      {"--collector-url", ServiceSettings::COLLECTOR_URL, "https:// address analytics batches go to", {}},
+      {"--trust-certificates",
+       ServiceSettings::TRUSTED_CERTIFICATES,
+       "PEM file of certificate authorities to trust instead of the system's",
+       {}},
+  };
+  for (ServiceFlag& f : serviceFlags) f.option = app.add_option(f.flag, f.value, f.help);
+  bool acceptConsent = false;
+  app.add_flag("--accept-consent", acceptConsent, "Start as if the player had accepted the terms in an earlier run");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -210,6 +232,13 @@ CommandLineResult ReadCommandLine(int argc, const char* const* argv) {
   line.screenshot = screenshot;
   line.offline = offline;
   line.autoplay = autoplay;
+  line.acceptConsent = acceptConsent;
+  for (const ServiceFlag& f : serviceFlags) {
+    if (f.option->count() == 0) continue;
+    if (std::string why = ServiceSettings::Check(f.key, f.value); !why.empty())
+      return Reject(std::string(f.flag) + " " + f.value + ": " + why);
+    line.serviceSettings.emplace_back(std::string(f.key), f.value);
+  }
   // In this order: a script's waits are checked against the step.
   const std::function<std::string()> checks[] = {
       [&] { return dt.empty() ? std::string() : ReadDt(dt, line); },

@@ -35,6 +35,9 @@ struct CommandLine {
   std::vector<std::pair<std::string, std::string>> prefs;
   /// The level number to start on, straight into play; none: the stored progress decides.
   std::optional<int> level;
+  /// Members of the services settings given by their flags (docs/SERVICES.md), checked.
+  std::vector<std::pair<std::string, std::string>> serviceSettings;
+  bool acceptConsent = false;
   std::string scriptPath;
   /// The script's steps, read and checked.
   nlohmann::json script = nlohmann::json::array();

@@ -2,6 +2,7 @@
 
 #include "boot/ad_services.h"
 #include "boot/device_services.h"
+#include "boot/network_services.h"
 #include "boot/pref_table.h"
 #include "boot/report_ads.h"
 #include "boot/session_report.h"
@@ -180,6 +181,7 @@ GameSession::GameSession(const SessionOptions& options) {
   engine_ = std::make_unique<Engine>();
   Physics::Install(PhysicsWorld::CreateBullet());
   SceneRenderer::SetDevice(&display_->Device());
+  InstallNetworkServices(options, *paths_, keepsProgress_ && !options.memoryPreferences, mode_ == DisplayMode::Window);
   InstallAdServices(options);
   InstallDeviceServices(mode_);
   StartAdsReport();
@@ -187,6 +189,7 @@ GameSession::GameSession(const SessionOptions& options) {
   engine_->hooks().input = [] {
     EventSystem::ProcessQueued();
     DispatchAdNotifications();
+    DispatchNetworkServices();
   };
   engine_->hooks().render = [this] { Render(); };
   SceneRenderer::SetDevice(&display_->Device());

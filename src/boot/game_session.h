@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/frame_times.h"
 #include "platform/render/display.h"
+#include "platform/services/http_client.h"
 #include "platform/services/reachability.h"
 
 #include <nlohmann/json.hpp>
@@ -50,6 +51,13 @@ struct SessionOptions {
   std::function<std::unique_ptr<IAdNetwork>()> makeAdNetwork;
   /// QA: the level number to start on, straight into play; the stored progress is left alone.
   std::optional<int> startLevel;
+  /// Members of the services settings (consentHost=..., see docs/SERVICES.md) that override the
+  /// data directory's file.
+  std::vector<std::pair<std::string, std::string>> serviceSettings;
+  /// Stores consent before the first scene, as an accept in an earlier run would have.
+  bool acceptConsent = false;
+  /// Tests: an HTTP client of their own instead of the curl one.
+  std::function<std::unique_ptr<IHttpClient>()> makeHttp;
 };
 
 /// Why a session could not start.

@@ -12,6 +12,7 @@
 #include "boot/report_scoring.h"
 #include "boot/report_settings.h"
 #include "boot/report_shop.h"
+#include "boot/report_services.h"
 #include "boot/report_store.h"
 #include "coil/coil.h"
 #include "coil/coil_rotation.h"
@@ -144,6 +145,7 @@ json BuildSessionReport() {
   r["popup"] = PopupReport();
   r["resultScreen"] = ResultScreenReport();
   r["soft"] = SoftReport();
+  AddServicesReport(r);
   return r;
 }
 

@@ -37,6 +37,8 @@ class GameTest : public ::testing::Test {
     o.width = width;
     o.height = height;
     o.prefs = std::move(prefs);
+    // The consent check has tests of its own; these start as a player who accepted long ago.
+    o.acceptConsent = true;
     if (configure) configure(o);
     session = std::make_unique<GameSession>(o);
     ASSERT_TRUE(session->ok());

@@ -1,9 +1,22 @@
 // The consent scene: the first scene of a run; it goes on to "General" once consent is settled.
 #include "content/scenes/scenes.h"
+#include "content/ui/consent_layout.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "services/gdpr_controller.h"
 
 namespace sw {
 
-void BuildConsentScene() { GameObject::Create("GDPRController")->AddComponent<GDPRController>(); }
+void BuildConsentScene() {
+  GameObject* canvasObj = GameObject::CreateWith<RectTransform>("ConsentCanvas");
+  canvasObj->AddComponent<Canvas>();
+  Transform* canvas = canvasObj->transform();
+  GameObject* waiting = BuildConsentWaiting(canvas);
+  GDPRScreen* screen = BuildConsentScreen(canvas);
+
+  auto* controller = GameObject::Create("GDPRController")->AddComponent<GDPRController>();
+  controller->_GDPRScreen = screen->SelfRef(screen);
+  controller->_waitingView = waiting->ref();
+}
 
 }  // namespace sw

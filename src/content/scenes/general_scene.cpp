@@ -9,6 +9,7 @@
 #include "content/levels/level_templates.h"
 #include "content/rewards/reward_screens.h"
 #include "content/scenes/scenes.h"
+#include "content/services/remote_values.h"
 #include "content/skins/store_builder.h"
 #include "content/ui/screens.h"
 #include "core/application_manager.h"
@@ -25,6 +26,7 @@ namespace sw {
 
 void BuildGeneralScene() {
   GameObject::Create("ApplicationManager")->AddComponent<ApplicationManager>();
+  RemoteValues::BuildRemoteValues();
 
   auto* levels = GameObject::Create("LevelsManager")->AddComponent<LevelsManager>();
   levels->_levels = LevelTemplates();

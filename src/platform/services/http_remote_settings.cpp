@@ -22,7 +22,7 @@ constexpr const char* CACHE_DOCUMENT = "document";
 HttpRemoteSettings::HttpRemoteSettings(IHttpClient& http, std::string url, std::filesystem::path cacheFile)
     : http_(http), url_(std::move(url)), cacheFile_(std::move(cacheFile)) {
   status_.configured = !url_.empty();
-  if (url_.empty()) return;
+  if (url_.empty() || cacheFile_.empty()) return;
   std::ifstream in(cacheFile_, std::ios::binary);
   if (!in) return;  // a first start, or the cache was never written
   std::string text;

@@ -80,6 +80,7 @@ TEST_F(DecorationsPicture, EveryKindShowsInFrontOfAFinishedCoil) {
   SessionOptions o;
   o.display = DisplayMode::Headless;
   o.memoryPreferences = true;
+  o.acceptConsent = true;
   const char* size = std::getenv("SW_DECORATIONS_PICTURE_HEIGHT");
   o.height = size && *size ? std::atoi(size) : 1280;
   o.width = o.height * 9 / 16;
@@ -177,6 +178,7 @@ TEST_F(DecorationsPicture, EveryIconShowsItsModelOnAClearGround) {
   SessionOptions o;
   o.display = DisplayMode::Headless;
   o.memoryPreferences = true;
+  o.acceptConsent = true;
   o.width = 360;
   o.height = 640;
   session = std::make_unique<GameSession>(o);
