@@ -1,17 +1,34 @@
-# Runs the real binary headless twice on one empty data directory, like a first and a second start.
+# Runs the real binary headless on one empty data directory, like a first start, the accept on the
+# consent screen, and a second start.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${APP} --headless --data-dir ${WORK}/data --frames 120 --report ${WORK}/first.json
-  RESULT_VARIABLE rc1)
+# No services are configured, so the first start shows the consent screen at once and waits there.
+execute_process(COMMAND ${APP} --headless --data-dir ${WORK}/data --frames 30 --report ${WORK}/consent.json
+  RESULT_VARIABLE rc0)
+if(NOT rc0 EQUAL 0)
+  message(FATAL_ERROR "consent run failed: ${rc0}")
+endif()
+file(READ ${WORK}/consent.json consent)
+string(JSON screen0 GET "${consent}" screen)
+string(JSON state0 GET "${consent}" consent state)
+string(JSON queried0 GET "${consent}" consent queried)
+if(NOT screen0 STREQUAL "" OR NOT state0 STREQUAL "Shown" OR NOT queried0 STREQUAL "OFF")
+  message(FATAL_ERROR "consent run: screen=${screen0} consent=${state0} queried=${queried0}")
+endif()
+# The player taps ACCEPT: the game goes on to its first level.
+file(WRITE ${WORK}/accept.json "[{\"frames\": 1}, {\"click\": \"AcceptButton\"}, {\"frames\": 120}]")
+execute_process(COMMAND ${APP} --headless --data-dir ${WORK}/data --script ${WORK}/accept.json
+  --report ${WORK}/first.json RESULT_VARIABLE rc1)
 if(NOT rc1 EQUAL 0)
   message(FATAL_ERROR "first run failed: ${rc1}")
 endif()
 file(READ ${WORK}/first.json first)
 string(JSON screen1 GET "${first}" screen)
 string(JSON cover1 GET "${first}" cover)
+string(JSON state1 GET "${first}" consent state)
 string(JSON date1 GET "${first}" prefs FIRST_RUN_DATE_KEY)
-if(NOT screen1 STREQUAL "Game" OR NOT cover1 STREQUAL "OFF")
-  message(FATAL_ERROR "first run: screen=${screen1} cover=${cover1}")
+if(NOT screen1 STREQUAL "Game" OR NOT cover1 STREQUAL "OFF" OR NOT state1 STREQUAL "Accepted")
+  message(FATAL_ERROR "first run: screen=${screen1} cover=${cover1} consent=${state1}")
 endif()
 execute_process(COMMAND ${APP} --headless --data-dir ${WORK}/data --frames 120 --pref current_level_key=1
   --report ${WORK}/second.json RESULT_VARIABLE rc2)
@@ -20,9 +37,10 @@ if(NOT rc2 EQUAL 0)
 endif()
 file(READ ${WORK}/second.json second)
 string(JSON screen2 GET "${second}" screen)
+string(JSON state2 GET "${second}" consent state)
 string(JSON date2 GET "${second}" prefs FIRST_RUN_DATE_KEY)
-if(NOT screen2 STREQUAL "Main")
-  message(FATAL_ERROR "second run: screen=${screen2}")
+if(NOT screen2 STREQUAL "Main" OR NOT state2 STREQUAL "Stored")
+  message(FATAL_ERROR "second run: screen=${screen2} consent=${state2}")
 endif()
 if(NOT date1 STREQUAL date2)
   message(FATAL_ERROR "first-run date changed: ${date1} -> ${date2}")

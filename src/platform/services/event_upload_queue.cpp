@@ -1,8 +1,6 @@
 #include "platform/services/event_upload_queue.h"
 
 #include "platform/core/log.h"
-#include "platform/storage/atomic_file.h"
-#include "platform/storage/record_error.h"
 
 #include <nlohmann/json.hpp>
 
@@ -84,28 +82,21 @@ bool EventUploadQueue::Enqueue(std::string_view eventJson) {
 }
 
 void EventUploadQueue::Append(const std::string& line) {
-  std::ofstream out(options_.file, std::ios::binary | std::ios::app);
-  out << line << '\n';
-  if (!out) {
-    Log::Error("Events: cannot write {}; events stay in memory for this run", options_.file.string());
-    return;
-  }
+  writer_.Append(options_.file, line + '\n');
   ++fileLines_;
 }
 
 void EventUploadQueue::Rewrite() {
   std::string text;
   for (const std::string& e : events_) text += e + '\n';
-  try {
-    AtomicFile::Write(options_.file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-    fileLines_ = events_.size();
-  } catch (const RecordError& e) {
-    Log::Error("Events: cannot write {}: {}", options_.file.string(), e.what());
-  }
+  writer_.Replace(options_.file, std::move(text));
+  fileLines_ = events_.size();
 }
 
 void EventUploadQueue::Update(double now) {
   if (options_.url.empty()) return;
+  // A file that cannot be written costs the events only if the run ends before they are sent.
+  for (const std::string& e : writer_.TakeErrors()) Log::Error("Events: {}; the events stay in memory", e);
   if (lastPost_ < 0) lastPost_ = now;
   if (transfer_) {
     if (!transfer_->Done()) return;

@@ -5,8 +5,10 @@
 // at a time, and leave the queue only when the collector has taken them. A failed post waits
 // longer each time before the next try.
 //
-// Nothing is queued or sent without a collector address.
+// Nothing is queued or sent without a collector address. The file is written on a thread of its
+// own, so a frame pays for neither a rewrite nor its flush to the disk.
 #include "platform/services/http_client.h"
+#include "platform/storage/background_file_writer.h"
 
 #include <chrono>
 #include <cstddef>
@@ -57,6 +59,8 @@ class EventUploadQueue {
   /// Batches the collector has taken, this run.
   int Delivered() const { return delivered_; }
   double NextAttemptAt() const { return nextAttempt_; }
+  /// Waits until the file holds what the queue holds (tests; the destructor does it too).
+  void WaitForFile() { writer_.Flush(); }
 
  private:
   void Load();
@@ -75,6 +79,7 @@ class EventUploadQueue {
   double lastPost_ = -1;
   double nextAttempt_ = 0;
   bool flushSoon_ = false;
+  BackgroundFileWriter writer_;
 };
 
 }  // namespace sw

@@ -53,7 +53,7 @@ HttpRemoteSettings::HttpRemoteSettings(IHttpClient& http, std::string url, std::
 }
 
 void HttpRemoteSettings::Fetch() {
-  if (url_.empty() || transfer_) return;
+  if (url_.empty() || transfer_ || reading_.valid()) return;
   HttpRequest request;
   request.url = url_;
   request.timeout = FETCH_TIMEOUT;
@@ -63,49 +63,63 @@ void HttpRemoteSettings::Fetch() {
 }
 
 void HttpRemoteSettings::Update() {
+  if (reading_.valid()) {
+    if (reading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    Take(reading_.get());
+    return;
+  }
   if (!transfer_ || !transfer_->Done()) return;
   std::unique_ptr<HttpTransfer> done = std::move(transfer_);
-  status_.fetching = false;
-  ++status_.fetches;
-  Take(done->Response());
+  const HttpResponse& response = done->Response();
+  if (!response.ok()) return Fail(response.status, response.Describe());
+  readingStatus_ = response.status;
+  reading_ = std::async(std::launch::async, [body = response.body, url = url_, cacheFile = cacheFile_]() -> Read {
+    Read read;
+    read.document = RemoteDocument::Parse(body, read.why);
+    if (!read.document) return read;
+    const std::string text = nlohmann::json{{CACHE_SOURCE, url}, {CACHE_DOCUMENT, body}}.dump();
+    try {
+      AtomicFile::Write(cacheFile, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    } catch (const RecordError& e) {
+      read.cacheError = e.what();
+    }
+    return read;
+  });
 }
 
-void HttpRemoteSettings::Take(const HttpResponse& response) {
-  status_.lastStatus = response.status;
-  if (!response.ok()) {
+void HttpRemoteSettings::Fail(int status, std::string error) {
+  status_.fetching = false;
+  ++status_.fetches;
+  status_.lastStatus = status;
+  status_.lastFetchTaken = false;
+  status_.lastError = std::move(error);
+  Log::Error("Remote values: fetch failed ({}); the values in force stay", status_.lastError);
+  completed_.Raise(false, false, status);
+}
+
+void HttpRemoteSettings::Take(Read read) {
+  if (!read.document) {
+    status_.fetching = false;
+    ++status_.fetches;
+    status_.lastStatus = readingStatus_;
     status_.lastFetchTaken = false;
-    status_.lastError = response.Describe();
-    Log::Error("Remote values: fetch failed ({}); the values in force stay", status_.lastError);
-    completed_.Raise(false, false, response.status);
+    status_.lastError = "refused: " + read.why;
+    Log::Error("Remote values: document refused ({}); the values in force stay", read.why);
+    completed_.Raise(false, false, readingStatus_);
     return;
   }
-  std::string why;
-  auto doc = RemoteDocument::Parse(response.body, why);
-  if (!doc) {
-    status_.lastFetchTaken = false;
-    status_.lastError = "refused: " + why;
-    Log::Error("Remote values: document refused ({}); the values in force stay", why);
-    completed_.Raise(false, false, response.status);
-    return;
-  }
-  const bool changed = !(*doc == values_);
-  values_ = std::move(*doc);
+  // The values are in force for this run all the same; the next start fetches again.
+  if (!read.cacheError.empty()) Log::Error("Remote values: cannot write the cache: {}", read.cacheError);
+  status_.fetching = false;
+  ++status_.fetches;
+  const bool changed = !(*read.document == values_);
+  values_ = std::move(*read.document);
   status_.source = RemoteValuesSource::Server;
+  status_.lastStatus = readingStatus_;
   status_.lastFetchTaken = true;
   status_.lastError.clear();
   Log::Info("Remote values: {} values fetched{}", values_.size(), changed ? ", some changed" : "");
-  WriteCache(response.body);
-  completed_.Raise(true, changed, response.status);
-}
-
-void HttpRemoteSettings::WriteCache(const std::string& document) const {
-  const std::string text = nlohmann::json{{CACHE_SOURCE, url_}, {CACHE_DOCUMENT, document}}.dump();
-  try {
-    AtomicFile::Write(cacheFile_, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-  } catch (const RecordError& e) {
-    // The values are in force for this run all the same; the next start fetches again.
-    Log::Error("Remote values: cannot write the cache: {}", e.what());
-  }
+  completed_.Raise(true, changed, readingStatus_);
 }
 
 }  // namespace sw

@@ -80,6 +80,7 @@ TEST_F(EventUploadQueueTest, AFullBatchIsPostedInOrderAndLeavesTheQueueOnlyWhenT
   EXPECT_EQ(Posted(0), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(collector.Requests()[0].Header("Content-Type"), "application/json");
   EXPECT_EQ(q.Size(), 1u);
+  q.WaitForFile();
   EXPECT_EQ(FileLines().size(), 1u) << "the file holds what still waits";
   EXPECT_EQ(q.Delivered(), 1);
 
@@ -89,6 +90,7 @@ TEST_F(EventUploadQueueTest, AFullBatchIsPostedInOrderAndLeavesTheQueueOnlyWhenT
   ASSERT_EQ(collector.Requests().size(), 2u);
   EXPECT_EQ(Posted(1), (std::vector<int>{4}));
   EXPECT_EQ(q.Size(), 0u);
+  q.WaitForFile();
   EXPECT_TRUE(FileLines().empty());
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+// File writes that must not cost a frame: they are queued here and done in order on a thread of
+// the writer's own, so an append queued after a replacement lands in the new file. The thread
+// starts with the first write; the destructor finishes every queued write before it returns.
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sw {
+
+class BackgroundFileWriter {
+ public:
+  BackgroundFileWriter() = default;
+  ~BackgroundFileWriter();
+  BackgroundFileWriter(const BackgroundFileWriter&) = delete;
+  BackgroundFileWriter& operator=(const BackgroundFileWriter&) = delete;
+
+  /// Adds text at the end of the file (created when missing).
+  void Append(std::filesystem::path file, std::string text);
+  /// Replaces the whole file atomically (platform/storage/atomic_file.h).
+  void Replace(std::filesystem::path file, std::string text);
+  /// Waits until every write queued so far is done.
+  void Flush();
+  /// What went wrong since the last call, one line per failed write, for the caller's log (the
+  /// writer's thread writes no log lines itself).
+  std::vector<std::string> TakeErrors();
+
+ private:
+  struct Op {
+    bool replace;
+    std::filesystem::path file;
+    std::string text;
+  };
+  void Queue(Op op);
+  void Run();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<Op> ops_;
+  std::vector<std::string> errors_;
+  bool busy_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace sw

@@ -1,0 +1,47 @@
+#include "platform/storage/background_file_writer.h"
+#include "platform/storage/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace sw;
+using namespace sw::test;
+
+namespace {
+std::string Read(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+}  // namespace
+
+TEST(BackgroundFileWriter, WritesLandInTheOrderTheyWereQueued) {
+  TempDir dir;
+  const auto file = dir / "queue.txt";
+  BackgroundFileWriter writer;
+  for (int round = 0; round < 50; ++round) {
+    writer.Append(file, "a\n");
+    writer.Replace(file, "b\n");
+    writer.Append(file, "c\n");
+  }
+  writer.Flush();
+  EXPECT_EQ(Read(file), "b\nc\n") << "each append after a replacement lands in the new file";
+  EXPECT_TRUE(writer.TakeErrors().empty());
+}
+
+TEST(BackgroundFileWriter, FailuresAreHandedBackForTheLogAndTheDestructorFinishesTheQueue) {
+  TempDir dir;
+  {
+    BackgroundFileWriter writer;
+    writer.Append(dir / "missing" / "queue.txt", "x\n");
+    writer.Replace(dir / "missing" / "cache.json", "{}");
+    writer.Flush();
+    EXPECT_EQ(writer.TakeErrors().size(), 2u);
+    EXPECT_TRUE(writer.TakeErrors().empty()) << "each error is handed back once";
+    writer.Append(dir / "last.txt", "written before the writer goes\n");
+  }
+  EXPECT_EQ(Read(dir / "last.txt"), "written before the writer goes\n");
+}
