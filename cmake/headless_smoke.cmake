@@ -16,7 +16,7 @@ if(NOT screen0 STREQUAL "" OR NOT state0 STREQUAL "Shown" OR NOT queried0 STREQU
   message(FATAL_ERROR "consent run: screen=${screen0} consent=${state0} queried=${queried0}")
 endif()
 # The player taps ACCEPT: the game goes on to its first level.
-file(WRITE ${WORK}/accept.json "[{\"frames\": 1}, {\"click\": \"AcceptButton\"}, {\"frames\": 120}]")
+file(WRITE ${WORK}/accept.json "[{\"click\": \"AcceptButton\"}, {\"frames\": 120}]")
 execute_process(COMMAND ${APP} --headless --data-dir ${WORK}/data --script ${WORK}/accept.json
   --report ${WORK}/first.json RESULT_VARIABLE rc1)
 if(NOT rc1 EQUAL 0)

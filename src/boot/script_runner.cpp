@@ -16,6 +16,7 @@
 #include "platform/render/input_event.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_query.h"
+#include "services/consent_status.h"
 
 #include <spdlog/fmt/fmt.h>
 
@@ -272,9 +273,16 @@ bool ScreenReady() {
 }  // namespace
 
 bool ScriptRunner::WaitForFirstScreen() {
-  auto ready = [] { return ScreenReady(); };
-  for (int i = 0; i < MAX_FRAMES_TO_FIRST_SCREEN && !ready(); ++i)
+  auto ready = [] {
+    // A first start stops at the consent screen: that is the first screen a script meets.
+    return ConsentStatus::Current().state == ConsentState::Shown || ScreenReady();
+  };
+  // The consent query ends by its own time-out, in wall time: its frames do not count, so a fast
+  // headless run still waits it out.
+  for (int i = 0; i < MAX_FRAMES_TO_FIRST_SCREEN && !ready();) {
     if (!frame_()) return false;
+    if (ConsentStatus::Current().state != ConsentState::Querying) ++i;
+  }
   waitedForFirstScreen_ = ready();
   return waitedForFirstScreen_;
 }

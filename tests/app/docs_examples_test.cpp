@@ -65,22 +65,23 @@ using Check = std::function<void(const json& report, const std::filesystem::path
 // its steps).
 const std::map<std::string, Check>& Checks() {
   static const std::map<std::string, Check> checks = {
-      {"scripts/play --headless --frames 120 --report -",
+      {"scripts/play --headless --accept-consent --frames 120 --report -",
        [](const json& r, const std::filesystem::path&) {
          EXPECT_EQ(r["screen"], "Game") << "a first start plays the first level at once";
          EXPECT_EQ(r["prefs"]["current_level_key"], 0);
        }},
-      {"scripts/play --headless --pref current_level_key=1 --frames 120 --screenshot main.png",
+      {"scripts/play --headless --accept-consent --pref current_level_key=1 --frames 120 --screenshot main.png",
        [](const json& r, const std::filesystem::path& cwd) {
          EXPECT_EQ(r["screen"], "Main");
          EXPECT_TRUE(IsPng(cwd / "main.png")) << "written where the caller stands";
        }},
-      {"scripts/play --headless --frames 120 --screenshot game.png",
+      {"scripts/play --headless --accept-consent --frames 120 --screenshot game.png",
        [](const json& r, const std::filesystem::path& cwd) {
          EXPECT_EQ(r["screen"], "Game");
          EXPECT_TRUE(IsPng(cwd / "game.png"));
        }},
-      {"scripts/play --headless --size 540x960 --script docs/images/twist_script.json --screenshot twist.png",
+      {"scripts/play --headless --accept-consent --size 540x960 --script docs/images/twist_script.json --screenshot "
+       "twist.png",
        [](const json& r, const std::filesystem::path& cwd) {
          EXPECT_TRUE(IsPng(cwd / "twist.png"));
          EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
@@ -282,6 +283,13 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["preview"]["body"], "spool_classic");
          EXPECT_EQ(r["preview"]["brush"], "brush_classic");
        }},
+      {json::parse(R"([{"click": "AcceptButton"}, {"frames": 90}, {"report": "-"}])").dump(),
+       [](const json& r, const std::filesystem::path&) {
+         EXPECT_EQ(r["consent"]["state"], "Accepted");
+         EXPECT_EQ(r["consent"]["skipped"], "no host configured") << "nothing was sent anywhere";
+         EXPECT_EQ(r["screen"], "Game");
+         EXPECT_EQ(r["prefs"]["IS_GDPR_ACCEPTED_KEY"], 1);
+       }},
       {json::parse(R"([{"down": [60, 900]}, {"wait": 3}, {"screenshot": "held.png"}, {"up": [60, 900]},
                        {"report": "-"}])")
            .dump(),
@@ -477,6 +485,9 @@ TEST_P(DocsExample, RunFromAnotherFolderShowsWhatTheDocsSay) {
   if (example.isScript) {
     std::ofstream(cwd / "example.json") << example.text;
     args = {"--headless", "--script", "example.json"};
+    // As the guide says: every script but the one that accepts consent itself meets the game past
+    // the consent screen.
+    if (example.text.find("\"AcceptButton\"") == std::string::npos) args.push_back("--accept-consent");
   } else {
     std::vector<std::string> words = Words(example.text);
     // The newcomer stands in the repository's folder; files of the repository are named from there.

@@ -111,11 +111,12 @@ TEST(AppExitCodes, HelpExits0AndNamesTheExitCodes) {
 
 TEST(AppScreenshots, AScreenshotInTheFirstFramesIsOfADrawnFrame) {
   SKIP_WITHOUT_APP();
-  for (const char* frames : {"0", "3"}) {
+  for (const char* frames : {"0", "2"}) {
     SCOPED_TRACE(frames);
     test::TempDir cwd;
-    test::AppRun run = RunApp({"--headless", "--data-dir", "data", "--size", "270x480", "--frames", frames,
-                               "--screenshot", "shot.png", "--report", "report.json"},
+    // The game's own first frames, past the consent screen (which draws at once).
+    test::AppRun run = RunApp({"--headless", "--accept-consent", "--data-dir", "data", "--size", "270x480", "--frames",
+                               frames, "--screenshot", "shot.png", "--report", "report.json"},
                               cwd.Path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::ifstream in(cwd / "shot.png", std::ios::binary);

@@ -20,7 +20,9 @@ class AppWindow : public ::testing::Test {
     if (test::AppPath().empty()) GTEST_SKIP() << "this build has no game binary";
     if (!display_->available()) GTEST_SKIP() << "no virtual display: " << display_->why();
   }
-  test::AppRun Run(const std::vector<std::string>& args) {
+  // As a player past the consent screen: these are about the window.
+  test::AppRun Run(std::vector<std::string> args) {
+    args.push_back("--accept-consent");
     return test::RunApp(args, cwd_.Path(), {"-WAYLAND_DISPLAY", "-SDL_VIDEODRIVER", "DISPLAY=" + display_->name()});
   }
   json Report() const { return json::parse(test::ReadText(cwd_ / "report.json")); }

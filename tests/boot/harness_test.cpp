@@ -151,6 +151,7 @@ TEST(HarnessScript, TheFileIsParsedBeforeAnythingRuns) {
 TEST_F(Harness, AScriptFromTheFirstFrameWaitsForTheFirstScreenSoItsFirstPressCounts) {
   SessionOptions o;
   o.memoryPreferences = true;
+  o.acceptConsent = true;
   session = std::make_unique<GameSession>(o);
   ASSERT_EQ(Engine::Current().frameCount, 0u);
   ScriptRunner runner(*session, DT);
@@ -262,6 +263,7 @@ TEST_F(Harness, AWindowThatCannotKeepProgressSaysSoOnceOnScreenUntilTappedOrForA
     SCOPED_TRACE(tap ? "tapped" : "left alone");
     SessionOptions o;
     o.dataDir = dir / "a-file" / "data";
+    o.acceptConsent = true;
     session = std::make_unique<GameSession>(o);
     ASSERT_TRUE(session->ok()) << "the window goes on with progress in memory";
     EXPECT_FALSE(session->keepsProgress());

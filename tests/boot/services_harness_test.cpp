@@ -35,10 +35,12 @@ std::string DocExample(const char* doc, const std::string& name) {
   const std::string s = text.str();
   const std::size_t tag = s.find("<!-- example: " + name + " -->");
   if (tag == std::string::npos) return {};
-  const std::size_t open = s.find("```json\n", tag);
-  const std::size_t close = s.find("\n```", open + 8);
-  if (open == std::string::npos || close == std::string::npos) return {};
-  return s.substr(open + 8, close - open - 8);
+  // A script or a file is ```json; a part of a report shown as output is ```text.
+  const std::size_t fence = s.find("```", tag);
+  const std::size_t open = fence == std::string::npos ? fence : s.find('\n', fence);
+  const std::size_t close = open == std::string::npos ? open : s.find("\n```", open);
+  if (close == std::string::npos) return {};
+  return s.substr(open + 1, close - open - 1);
 }
 
 class ServicesHarness : public ::testing::Test {

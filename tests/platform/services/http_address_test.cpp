@@ -18,7 +18,9 @@ TEST(HttpAddress, OnlyHttpsWithAHostAndNoCredentialsIsSendable) {
                  Case{"https://example.org/\n", ""}, Case{"example.org", ""}}) {
     SCOPED_TRACE(c.url);
     EXPECT_EQ(IsHttpsAddress(c.url), std::string(c.host) != "");
-    if (std::string(c.host) != "") EXPECT_EQ(HttpsHost(c.url), c.host);
+    if (std::string(c.host) != "") {
+      EXPECT_EQ(HttpsHost(c.url), c.host);
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/backends/curl/curl_http_client.h"
 
+#include "platform/core/assert.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -45,7 +47,12 @@ class CurlTransfer : public HttpTransfer {
     if (auto s = shared_.lock()) curl_multi_wakeup(s->multi);
   }
   bool Done() const override { return job_->done.load(std::memory_order_acquire); }
-  const HttpResponse& Response() const override { return job_->response; }
+  const HttpResponse& Response() const override {
+    // Before the end the worker is still writing the response.
+    SW_ASSERT(Done(), "HttpTransfer::Response before the transfer is done ({})", job_->request.url);
+    static const HttpResponse notDone{HttpError::Other, 0, {}, "read before the transfer ended"};
+    return Done() ? job_->response : notDone;
+  }
 
  private:
   std::shared_ptr<Job> job_;

@@ -2,6 +2,7 @@
 // test time. Every failure the game must survive is here: time-outs, closed connections,
 // certificates that do not verify, huge answers and downgrading redirects.
 #include "platform/backends/curl/curl_http_client.h"
+#include "support/assert_capture.h"
 #include "support/tls_test_server.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +216,15 @@ TEST(CurlHttpClient, ASlowTransferHoldsUpNoOtherAndADroppedOneLeavesTheWire) {
   auto second = client.Start(Get(quick.Url("/quick")));
   EXPECT_EQ(Wait(*second).body, "quick");
   EXPECT_FALSE(pending->Done()) << "the slow answer is still on its way";
+  {
+    // Reading a response before its end is a misuse; the fallback hands over nothing.
+    test::RecordAsserts asserts;
+    EXPECT_EQ(pending->Response().error, HttpError::Other);
+    EXPECT_TRUE(pending->Response().body.empty());
+#ifndef NDEBUG
+    EXPECT_EQ(asserts.messages.size(), 2u);
+#endif
+  }
 
   // Dropping the handle cancels: the client is free at once for the next transfer.
   pending.reset();
