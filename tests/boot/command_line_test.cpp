@@ -68,6 +68,12 @@ TEST(CommandLine, EveryMistakeIsOneLineWithTheValueAndWhatIsAllowedAndExitCode2)
       {{"--report", "nowhere/r.json"}, "--report nowhere/r.json: the folder nowhere does not exist"},
       {{"--report", dir.Path().string()}, "is a folder; give a file name in it"},
       {{"--screenshot", "nowhere/s.png"}, "--screenshot nowhere/s.png: the folder nowhere does not exist"},
+      {{"--consent-host", "http://127.0.0.1:8443"}, "--consent-host http://127.0.0.1:8443: wants https://host[:port]"},
+      {{"--consent-host", "https://127.0.0.1/getconfig/pubvendors"}, "without a path"},
+      {{"--remote-values-url", "ftp://127.0.0.1/v.json"},
+       "--remote-values-url ftp://127.0.0.1/v.json: wants an https://"},
+      {{"--collector-url", "https://user:pw@127.0.0.1/batch"},
+       "--collector-url https://user:pw@127.0.0.1/batch: wants"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
@@ -98,6 +104,16 @@ TEST(CommandLine, AGoodLineIsReadWholeWithTheModesDefaultsLeftOpen) {
   EXPECT_EQ(l.script.size(), 4u);
   EXPECT_EQ(l.report, "-");
   EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "reading the line creates nothing";
+
+  CommandLineResult services = Read({"--accept-consent", "--consent-host", "https://127.0.0.1:8443",
+                                     "--remote-values-url", "", "--trust-certificates", "ca.pem"});
+  ASSERT_TRUE(services.line.has_value()) << services.message;
+  EXPECT_TRUE(services.line->acceptConsent);
+  EXPECT_EQ(services.line->serviceSettings,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"consentHost", "https://127.0.0.1:8443"}, {"remoteValuesUrl", ""}, {"trustedCertificates", "ca.pem"}}))
+      << "an empty address is kept: it switches the file's service off";
+  EXPECT_FALSE(l.acceptConsent);
 
   CommandLineResult plain = Read({});
   ASSERT_TRUE(plain.line.has_value());
