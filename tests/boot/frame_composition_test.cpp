@@ -18,6 +18,7 @@ TEST(FrameComposition, TheInterfaceIsDrawnOverTheScene) {
   SessionOptions o;
   o.display = DisplayMode::Headless;
   o.memoryPreferences = true;
+  o.acceptConsent = true;
   o.width = WIDTH;
   o.height = HEIGHT;
   GameSession session(o);
