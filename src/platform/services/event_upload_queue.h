@@ -40,6 +40,7 @@ struct EventUploadOptions {
 class EventUploadQueue {
  public:
   /// Reads what the previous run left in the file (keeping the newest maxEvents valid events).
+  /// http must outlive the queue.
   EventUploadQueue(IHttpClient& http, EventUploadOptions options);
 
   /// One event as the text of a JSON object. False (and nothing kept) when there is no collector,

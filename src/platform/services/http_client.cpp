@@ -52,9 +52,16 @@ std::string_view HttpErrorName(HttpError e) {
 }
 
 std::string HttpResponse::Describe() const {
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain of string additions.
   std::string out(HttpErrorName(error));
-  if (error == HttpError::Status || (error == HttpError::None && status != 0)) out += " " + std::to_string(status);
-  if (!message.empty()) out += ": " + message;
+  if (error == HttpError::Status || (error == HttpError::None && status != 0)) {
+    out.append(" ");
+    out.append(std::to_string(status));
+  }
+  if (!message.empty()) {
+    out.append(": ");
+    out.append(message);
+  }
   return out;
 }
 

@@ -25,6 +25,7 @@ class HttpRemoteSettings : public IRemoteSettings {
   /// url empty: nothing is ever fetched and only the defaults are in force (a cache left by an
   /// earlier configuration is not used either). The cache is read here, once; it is used only
   /// when it was fetched from the same address. An empty cacheFile keeps no cache.
+  /// http must outlive this service (the composition root installs both and resets this first).
   HttpRemoteSettings(IHttpClient& http, std::string url, std::filesystem::path cacheFile);
 
   ~HttpRemoteSettings() override { WaitForRead(); }

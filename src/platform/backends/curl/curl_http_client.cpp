@@ -168,10 +168,10 @@ void Complete(Job& job, CURLcode code) {
 CurlHttpClient::CurlHttpClient(CurlHttpOptions options) : options_(std::move(options)) {
   // Thread-safe in this libcurl, and idempotent; it must come before the first easy handle.
   static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
-  (void)init;
   shared_ = std::make_shared<Shared>();
-  shared_->multi = curl_multi_init();
-  worker_ = std::thread([this] { Run(); });
+  shared_->multi = init == CURLE_OK ? curl_multi_init() : nullptr;
+  // Without libcurl every transfer fails at once (Start says so); the game goes on without network.
+  if (shared_->multi) worker_ = std::thread([this] { Run(); });
 }
 
 CurlHttpClient::~CurlHttpClient() {
@@ -179,6 +179,7 @@ CurlHttpClient::~CurlHttpClient() {
     std::lock_guard lock(shared_->mutex);
     shared_->stopping = true;
   }
+  if (!worker_.joinable()) return;
   curl_multi_wakeup(shared_->multi);
   worker_.join();
 }
@@ -186,6 +187,7 @@ CurlHttpClient::~CurlHttpClient() {
 std::unique_ptr<HttpTransfer> CurlHttpClient::Start(HttpRequest request) {
   if (!IsHttpsAddress(request.url))
     return FinishedTransfer({HttpError::BadAddress, 0, {}, "not an https:// address with a host"});
+  if (!shared_->multi) return FinishedTransfer({HttpError::Other, 0, {}, "libcurl could not be started"});
   auto job = std::make_shared<Job>();
   job->request = std::move(request);
   {
