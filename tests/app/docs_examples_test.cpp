@@ -234,7 +234,8 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(store["soft"], 0);
          EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
        }},
-      {"scripts/play --headless --size 540x960 --pref soft_currency_key=300 --script docs/images/skins_script.json",
+      {"scripts/play --headless --accept-consent --size 540x960 --pref soft_currency_key=300 --script "
+       "docs/images/skins_script.json",
        [](const json& r, const std::filesystem::path& cwd) {
          EXPECT_TRUE(IsPng(cwd / "skins.png"));
          EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();

@@ -87,8 +87,10 @@ TEST_F(ServicesHarness, TheDocumentedScriptAcceptsConsentAndTheReportSaysSo) {
   ScriptResult r = runner.Run(nlohmann::json::parse(script));
   const std::string printed = testing::internal::GetCapturedStdout();
   ASSERT_TRUE(r.ok) << r.error;
-  // The script's own report step wrote the report to standard output.
-  nlohmann::json report = nlohmann::json::parse(printed, nullptr, false);
+  // The script's own report step wrote the report to standard output, after the store's log lines.
+  const std::size_t start = printed.rfind("\n{\n", printed.find("\"activeScene\""));
+  const std::string text = start == std::string::npos ? printed : printed.substr(start + 1);
+  nlohmann::json report = nlohmann::json::parse(text, nullptr, false);
   ASSERT_TRUE(report.is_object()) << printed.substr(0, 200);
   EXPECT_EQ(report["consent"], nlohmann::json::parse("{" + expected + "}")["consent"]);
   EXPECT_EQ(report["screen"], "Game");

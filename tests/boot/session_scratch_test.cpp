@@ -15,6 +15,7 @@ TEST(SessionInMemory, SavesIntoAScratchFolderThatGoesWithIt) {
   test::LogCapture log;
   SessionOptions o;
   o.memoryPreferences = true;
+  o.acceptConsent = true;  // the store comes with the general scene, past consent
   auto session = std::make_unique<GameSession>(o);
   for (int i = 0; i < 10; ++i) session->Frame(1.0f / 60.0f);
   std::filesystem::path saved;
