@@ -306,7 +306,8 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_GT(Grown(rings[first]), 0.05f) << "the left end is wound";
          for (std::size_t i = first + 25; i < rings.size(); ++i) EXPECT_LT(Grown(rings[i]), 1e-4f) << "ring " << i;
        }},
-      {"scripts/play --headless --size 540x960 --script docs/images/house_video_script.json --screenshot "
+      {"scripts/play --headless --accept-consent --size 540x960 --script docs/images/house_video_script.json "
+       "--screenshot "
        "house_video.png",
        [](const json& r, const std::filesystem::path& cwd) {
          EXPECT_TRUE(IsPng(cwd / "house_video.png"));
