@@ -106,7 +106,7 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_GT(r["progress"]["size"].get<float>(), 0.05f);
          EXPECT_LT(r["progress"]["size"].get<float>(), 0.9f);
        }},
-      {"scripts/play --headless --size 540x960 --script docs/images/level_first_script.json",
+      {"scripts/play --headless --accept-consent --size 540x960 --script docs/images/level_first_script.json",
        [](const json& r, const std::filesystem::path& cwd) {
          EXPECT_TRUE(IsPng(cwd / "level_first.png"));
          EXPECT_EQ(r["screen"], "Game");
@@ -115,7 +115,7 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["hud"]["picture"], 0) << "the HUD shows the first level's form";
          EXPECT_EQ(r["palette"]["colors"].size(), 1u) << "a single bulge in one colour";
        }},
-      {"scripts/play --headless --size 540x960 --pref current_level_key=27 --level 27 --script "
+      {"scripts/play --headless --accept-consent --size 540x960 --pref current_level_key=27 --level 27 --script "
        "docs/images/level_late_script.json",
        [](const json& r, const std::filesystem::path& cwd) {
          EXPECT_TRUE(IsPng(cwd / "level_late.png"));
@@ -163,7 +163,7 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["brush"]["color"], r["palette"]["colors"][1]);
          EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
        }},
-      {"scripts/play --headless --level 12 --frames 10 --script docs/examples/level_target.json",
+      {"scripts/play --headless --accept-consent --level 12 --frames 10 --script docs/examples/level_target.json",
        [](const json& r, const std::filesystem::path& cwd) {
          for (const char* name : {"target_form.png", "target_color.png", "target_finished.png"})
            EXPECT_TRUE(IsPng(cwd / "targets" / name)) << name;
