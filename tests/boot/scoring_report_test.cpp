@@ -121,6 +121,7 @@ TEST_F(ScoringReport, TheTargetsStepWritesThreePicturesOfTheirSize) {
 TEST_F(ScoringReport, TheTargetsStepFailsBeforeThereArePicturesOrWithoutAFolder) {
   SessionOptions o;
   o.memoryPreferences = true;
+  o.acceptConsent = true;  // the level comes with the general scene, past consent
   session = std::make_unique<GameSession>(o);
   ScriptRunner runner(*session, DT);
   // The script starts once the level is built; its pictures come a few frames later.
@@ -139,6 +140,7 @@ TEST_F(ScoringReport, ARunMayStartOnAChosenLevelStraightIntoPlayLeavingTheProgre
   o.memoryPreferences = true;
   o.prefs = {{"current_level_key", "2"}};
   o.startLevel = 7;
+  o.acceptConsent = true;
   session = std::make_unique<GameSession>(o);
   ASSERT_TRUE(RunUntil([] { return CurrentLevel() != nullptr && !Gui()->IsTransactionShown(); }));
   json r = session->Report();
