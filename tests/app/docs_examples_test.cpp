@@ -255,7 +255,8 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_GE(windable, 20);
          EXPECT_EQ(candy, windable) << "the restarted level winds the candy thread across the coil";
        }},
-      {"scripts/play --headless --size 540x960 --pref current_level_key=1 --pref soft_currency_key=1000 --script "
+      {"scripts/play --headless --accept-consent --size 540x960 --pref current_level_key=1 --pref "
+       "soft_currency_key=1000 --script "
        "docs/images/shop_script.json",
        [](const json& r, const std::filesystem::path& cwd) {
          for (const char* picture : {"shop_spools.png", "shop_roulette.png", "shop_threads.png", "shop_chest.png"})
