@@ -1,6 +1,7 @@
 // What the network services cost the main thread: taking a remote values document (parse, swap,
 // cache write) when its fetch ends, looking at a transfer in flight once a frame, and queueing an
 // analytics event.
+#include "platform/services/event_log_analytics.h"
 #include "platform/services/event_upload_queue.h"
 #include "platform/services/http_remote_settings.h"
 
@@ -121,5 +122,23 @@ void BM_EventBatchDelivered(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EventBatchDelivered)->Iterations(40)->Unit(benchmark::kMicrosecond);
+
+// One analytics event through the desktop sink, as SendEvent runs it on the main thread: the line
+// formatted and appended to the log, and without (0) or with (1) a collector also queued, its
+// line appended to the queue's file.
+void BM_AnalyticsSendEvent(benchmark::State& state) {
+  AnsweringClient client("{}");
+  EventUploadOptions o;
+  o.url = "https://127.0.0.1/batch";
+  o.file = BenchDir() / "events_send.jsonl";
+  std::filesystem::remove(o.file);
+  EventLogOptions log;
+  log.file = BenchDir() / "analytics_send.jsonl";
+  std::filesystem::remove(log.file);
+  EventLogAnalytics analytics(log, state.range(0) ? std::make_unique<EventUploadQueue>(client, o) : nullptr);
+  const AnalyticsParams params{{"level_num", 12}, {"quality", 0.87f}, {"time", 51}};
+  for (auto _ : state) analytics.SendEvent("Level_finish", &params);
+}
+BENCHMARK(BM_AnalyticsSendEvent)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,16 +5,18 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 namespace sw {
 
 namespace {
 
-// The event as one compact line, or empty when it is not a JSON object of a sane size.
+// The event as one compact line, or empty when it is not a JSON object of a sane size. Members
+// keep their order: an event's parameters are listed in the order they were sent.
 std::string Normalise(std::string_view text, std::size_t maxBytes) {
   if (text.size() > maxBytes) return {};
-  nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return {};
   std::string line = doc.dump();
   return line.size() > maxBytes ? std::string() : line;
@@ -76,21 +78,44 @@ bool EventUploadQueue::Enqueue(std::string_view eventJson) {
   }
   events_.push_back(line);
   Append(line);
-  // Dropped events still stand in the file; it is rewritten before it grows much past the queue.
-  if (fileLines_ > events_.size() + options_.batchSize) Rewrite();
+  // Dropped events still stand in the file (the next run reads only the newest maxEvents of it);
+  // it is rewritten once it holds twice the queue, so a full queue offline costs one rewrite per
+  // maxEvents events rather than one every few.
+  if (rewriteDue_ || fileLines_ >= 2 * options_.maxEvents) Rewrite();
   return true;
 }
 
 void EventUploadQueue::Append(const std::string& line) {
-  writer_.Append(options_.file, line + '\n');
+  if (options_.file.empty()) return;
+  // Written here rather than on the writer's thread: once Enqueue has returned the event is with
+  // the system, so a run killed the next moment still sends it next time. A rewrite still under
+  // way finishes first, or it would replace the file without this line.
+  writer_.Flush();
+  const std::string text = line + '\n';
+  std::FILE* out = std::fopen(options_.file.c_str(), "ab");
+  bool ok = out != nullptr;
+  if (out) {
+    ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    ok = std::fclose(out) == 0 && ok;
+  }
+  if (!ok) return AppendFailed();
   ++fileLines_;
 }
 
+void EventUploadQueue::AppendFailed() {
+  // The event stays in memory; the next rewrite puts the file right if the disk lets it.
+  if (appendErrors_++ == 0)
+    Log::Error("Events: cannot append to {}; the events stay in memory", options_.file.string());
+  rewriteDue_ = true;
+}
+
 void EventUploadQueue::Rewrite() {
+  if (options_.file.empty()) return;
   std::string text;
   for (const std::string& e : events_) text += e + '\n';
   writer_.Replace(options_.file, std::move(text));
   fileLines_ = events_.size();
+  rewriteDue_ = false;
 }
 
 void EventUploadQueue::Update(double now) {
@@ -124,6 +149,8 @@ void EventUploadQueue::Update(double now) {
   if (events_.empty() || now < nextAttempt_) return;
   const bool due = flushSoon_ || events_.size() >= options_.batchSize || now - lastPost_ >= options_.flushSeconds;
   if (!due) return;
+  // Offline, a post could only fail: the events wait (and the timer with them) for a connection.
+  if (options_.canSend && !options_.canSend()) return;
   flushSoon_ = false;
   inFlightCount_ = std::min(options_.batchSize, events_.size());
   std::string body = "{\"events\":[";

@@ -5,8 +5,10 @@
 // at a time, and leave the queue only when the collector has taken them. A failed post waits
 // longer each time before the next try.
 //
-// Nothing is queued or sent without a collector address. The file is written on a thread of its
-// own, so a frame pays for neither a rewrite nor its flush to the disk.
+// Nothing is queued or sent without a collector address. A new event is appended to the file
+// before Enqueue returns (a short write, no flush to the disk), so a run that is killed loses
+// none; the rewrites after a delivered batch are done on a thread of their own, so a frame pays
+// for neither a rewrite nor its flush to the disk.
 #include "platform/services/http_client.h"
 #include "platform/storage/background_file_writer.h"
 
@@ -14,6 +16,7 @@
 #include <cstddef>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,7 +26,8 @@ namespace sw {
 struct EventUploadOptions {
   /// The collector's https:// address; empty: the queue keeps and sends nothing.
   std::string url;
-  /// One event per line; rewritten whole (atomically) when events leave it.
+  /// One event per line; rewritten whole (atomically) when events leave it. Empty: the queue
+  /// lives in memory only (a session that keeps nothing).
   std::filesystem::path file;
   std::size_t maxEvents = 1000;
   std::size_t batchSize = 50;
@@ -35,6 +39,9 @@ struct EventUploadOptions {
   std::chrono::milliseconds timeout{10000};
   /// The largest single event; a larger one is refused.
   std::size_t maxEventBytes = 4096;
+  /// Asked when a post is due (null: always): false keeps the events waiting, as when the device
+  /// is offline.
+  std::function<bool()> canSend;
 };
 
 class EventUploadQueue {
@@ -67,6 +74,7 @@ class EventUploadQueue {
   void Load();
   void Append(const std::string& line);
   void Rewrite();
+  void AppendFailed();
 
   IHttpClient& http_;
   EventUploadOptions options_;
@@ -75,6 +83,8 @@ class EventUploadQueue {
   std::size_t inFlightCount_ = 0;
   std::size_t fileLines_ = 0;
   std::size_t dropped_ = 0;
+  std::size_t appendErrors_ = 0;
+  bool rewriteDue_ = false;
   int delivered_ = 0;
   double backoff_ = 0;
   double lastPost_ = -1;

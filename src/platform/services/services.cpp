@@ -73,6 +73,23 @@ IAudioDevice& Services::Audio() {
 }
 
 void Services::SetAudio(std::unique_ptr<IAudioDevice> audio) { Slot<IAudioDevice>() = std::move(audio); }
+IAnalytics& Services::Analytics() {
+  auto& s = Slot<IAnalytics>();
+  if (!s) s = std::make_unique<NullAnalytics>();
+  return *s;
+}
+
+void Services::SetAnalytics(std::unique_ptr<IAnalytics> analytics) { Slot<IAnalytics>() = std::move(analytics); }
+
+IAttribution& Services::Attribution() {
+  auto& s = Slot<IAttribution>();
+  if (!s) s = std::make_unique<NullAttribution>();
+  return *s;
+}
+
+void Services::SetAttribution(std::unique_ptr<IAttribution> attribution) {
+  Slot<IAttribution>() = std::move(attribution);
+}
 
 const ServiceSettings& Services::Settings() { return SettingsSlot(); }
 
@@ -85,6 +102,8 @@ void Services::Reset() {
   Slot<IRemoteSettings>().reset();
   Slot<IUrlOpener>().reset();
   Slot<IAudioDevice>().reset();
+  Slot<IAttribution>().reset();
+  Slot<IAnalytics>().reset();
   SettingsSlot() = {};
   Slot<IHttpClient>().reset();
 }

@@ -2,6 +2,7 @@
 // The platform services the game reaches through interfaces. The app installs the desktop ones;
 // tests install fakes. Each getter falls back to a harmless default so nothing is ever null.
 #include "platform/services/ad_network.h"
+#include "platform/services/analytics.h"
 #include "platform/services/audio.h"
 #include "platform/services/haptics.h"
 #include "platform/services/http_client.h"
@@ -36,11 +37,17 @@ class Services {
   /// Default: a null device (nothing is heard).
   static IAudioDevice& Audio();
   static void SetAudio(std::unique_ptr<IAudioDevice> audio);
+  /// Default: forgets every event (NullAnalytics).
+  static IAnalytics& Analytics();
+  static void SetAnalytics(std::unique_ptr<IAnalytics> analytics);
+  /// Default: connects nowhere (NullAttribution).
+  static IAttribution& Attribution();
+  static void SetAttribution(std::unique_ptr<IAttribution> attribution);
   /// Where the network services are. Default: nowhere.
   static const ServiceSettings& Settings();
   static void SetSettings(ServiceSettings settings);
-  /// Back to the defaults (between tests). The HTTP client goes last: the services above may still
-  /// hold transfers of it.
+  /// Back to the defaults (between tests). The attribution goes before the analytics it may write
+  /// through, and the HTTP client last: the services above may still hold transfers of it.
   static void Reset();
 };
 

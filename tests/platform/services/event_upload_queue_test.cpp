@@ -13,6 +13,10 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+
 using namespace sw;
 using namespace sw::test;
 using namespace std::chrono_literals;
@@ -164,4 +168,82 @@ TEST_F(EventUploadQueueTest, WithoutACollectorNothingIsKeptOrSentAndBadEventsAre
   EXPECT_EQ(q.Size(), 0u);
   EXPECT_EQ(log.Errors().size(), 4u);
   EXPECT_TRUE(collector.Requests().empty());
+}
+
+namespace {
+
+// A collector that takes every batch at once, without a network.
+class TakingHttp : public IHttpClient {
+ public:
+  std::unique_ptr<HttpTransfer> Start(HttpRequest) override {
+    ++posts;
+    return FinishedTransfer({HttpError::None, 200, "{}", {}});
+  }
+  int posts = 0;
+};
+
+}  // namespace
+
+TEST_F(EventUploadQueueTest, WhileOfflineTheEventsWaitAndGoOnceConnected) {
+  bool online = false;
+  EventUploadOptions o = Options(2);
+  o.canSend = [&online] { return online; };
+  EventUploadQueue q(*http, o);
+  for (int n = 1; n <= 3; ++n) ASSERT_TRUE(q.Enqueue(Event(n)));
+  Frame(q);
+  now += 1000;
+  Frame(q);
+  EXPECT_TRUE(collector.Requests().empty()) << "nothing is posted without a connection";
+  EXPECT_EQ(q.Size(), 3u);
+  online = true;
+  Frame(q);
+  ASSERT_EQ(collector.Requests().size(), 1u);
+  EXPECT_EQ(Posted(0), (std::vector<int>{1, 2}));
+}
+
+// The run is killed (SIGKILL: no destructor, no flush) right after its last event, in the middle
+// of rewrites after delivered batches. Every event not delivered is in the file for the next run.
+TEST_F(EventUploadQueueTest, NoEventIsLostWhenTheRunIsKilled) {
+  constexpr int EVENTS = 23;
+  constexpr std::size_t BATCH = 5;
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipeFds[0]);
+    TakingHttp taking;
+    EventUploadOptions o = Options(BATCH, 100);
+    EventUploadQueue q(taking, o);
+    double t = 0;
+    for (int n = 1; n <= EVENTS; ++n) {
+      q.Enqueue(Event(n));
+      q.Update(t);  // starts a post when a batch is full...
+      q.Update(t);  // ...and takes its answer: a rewrite starts on the writer's thread
+      t += 1;
+    }
+    const int delivered = q.Delivered() * static_cast<int>(BATCH);
+    (void)!write(pipeFds[1], &delivered, sizeof delivered);
+    kill(getpid(), SIGKILL);
+    _exit(0);  // not reached
+  }
+  close(pipeFds[1]);
+  int delivered = -1;
+  ASSERT_EQ(read(pipeFds[0], &delivered, sizeof delivered), static_cast<ssize_t>(sizeof delivered));
+  close(pipeFds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  ASSERT_GT(delivered, 0) << "the kill came after delivered batches";
+
+  std::vector<int> kept;
+  for (const std::string& line : FileLines()) kept.push_back(nlohmann::json::parse(line)["n"].get<int>());
+  // A batch delivered just before the kill may still stand in the file (sent again: at least
+  // once); everything after it must be there, in order.
+  ASSERT_FALSE(kept.empty());
+  EXPECT_LE(kept.front(), delivered + 1);
+  EXPECT_EQ(kept.back(), EVENTS);
+  for (std::size_t i = 1; i < kept.size(); ++i) EXPECT_EQ(kept[i], kept[i - 1] + 1);
+  EventUploadQueue next(*http, Options(BATCH, 100));
+  EXPECT_GE(next.Size(), static_cast<std::size_t>(EVENTS - delivered));
 }
