@@ -6,15 +6,19 @@
 #include "platform/backends/desktop/desktop_reachability.h"
 #include "platform/backends/sdl_gles/sdl_url_opener.h"
 #include "platform/core/log.h"
+#include "platform/services/event_log_analytics.h"
 #include "platform/services/http_remote_settings.h"
 #include "platform/services/services.h"
 #include "platform/storage/paths.h"
+
+#include <chrono>
 
 namespace sw {
 
 namespace {
 
 constexpr const char* REMOTE_VALUES_CACHE = "remote_values.json";
+constexpr const char* ANALYTICS_QUEUE = "events_queue.jsonl";
 
 // A service on this machine needs no network: a developer's or a test's local server is reachable
 // whether or not the machine has a route out.
@@ -77,6 +81,24 @@ void InstallNetworkServices(const SessionOptions& options, Paths& paths, bool ke
   if (Services::Reachability().IsReachable()) remote->Fetch();
   Services::SetRemoteSettings(std::move(remote));
 
+  // The event log goes where this run's save files go (the data directory, or a session's scratch
+  // folder); a run that could not write its data directory keeps none.
+  const std::filesystem::path logDir =
+      keepsFiles || options.memoryPreferences ? paths.DataDir() : std::filesystem::path();
+  std::unique_ptr<EventUploadQueue> queue;
+  if (!settings.collectorUrl.empty()) {
+    EventUploadOptions upload;
+    upload.url = settings.collectorUrl;
+    upload.file = logDir.empty() ? std::filesystem::path() : logDir / ANALYTICS_QUEUE;
+    upload.canSend = [] { return Services::Reachability().IsReachable(); };
+    queue = std::make_unique<EventUploadQueue>(Services::Http(), std::move(upload));
+  }
+  EventLogOptions log;
+  if (!logDir.empty()) log.file = logDir / EventLogAnalytics::FILE_NAME;
+  auto analytics = std::make_unique<EventLogAnalytics>(std::move(log), std::move(queue));
+  Services::SetAttribution(std::make_unique<EventLogAttribution>(*analytics));
+  Services::SetAnalytics(std::move(analytics));
+
   if (window)
     Services::SetUrlOpener(std::make_unique<SdlUrlOpener>());
   else
@@ -85,6 +107,10 @@ void InstallNetworkServices(const SessionOptions& options, Paths& paths, bool ke
   if (options.acceptConsent) Saves::IsGDPRAccepted().SetValue(1);
 }
 
-void DispatchNetworkServices() { Services::RemoteSettings().Update(); }
+void DispatchNetworkServices() {
+  Services::RemoteSettings().Update();
+  using namespace std::chrono;
+  Services::Analytics().Update(duration<double>(steady_clock::now().time_since_epoch()).count());
+}
 
 }  // namespace sw

@@ -2,6 +2,7 @@
 
 #include "boot/pref_table.h"
 #include "boot/report_ads.h"
+#include "boot/report_analytics.h"
 #include "boot/report_brush.h"
 #include "boot/report_decoration_stage.h"
 #include "boot/report_decorations.h"
@@ -11,8 +12,8 @@
 #include "boot/report_result.h"
 #include "boot/report_scoring.h"
 #include "boot/report_settings.h"
-#include "boot/report_shop.h"
 #include "boot/report_services.h"
+#include "boot/report_shop.h"
 #include "boot/report_store.h"
 #include "coil/coil.h"
 #include "coil/coil_rotation.h"
@@ -146,6 +147,7 @@ json BuildSessionReport() {
   r["resultScreen"] = ResultScreenReport();
   r["soft"] = SoftReport();
   AddServicesReport(r);
+  r["analytics"] = AnalyticsReport();
   return r;
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
@@ -465,6 +466,32 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["screen"], "Result");
          EXPECT_EQ(r["resultScreen"]["counting"], false);
          EXPECT_GE(r["resultScreen"]["starsLit"], 1);
+       }},
+      {json::parse(R"([{"frames": 90}, {"down": [540, 1000]}, {"frames": 10}, {"up": [540, 1000]},
+                       {"click": "RestartButton"}, {"frames": 30}, {"report": "analytics.json"}])")
+           .dump(),
+       [](const json& r, const std::filesystem::path& cwd) {
+         const json written = json::parse(test::ReadText(cwd / "analytics.json"));
+         EXPECT_EQ(written["analytics"], r["analytics"]);
+         const json& a = r["analytics"];
+         EXPECT_EQ(a["events"], json({{"Level_start", 1}, {"Retentionsd_0_day", 1}, {"level_restart", 1}}));
+         EXPECT_EQ(a["last"], json({{"kind", "event"},
+                                    {"name", "level_restart"},
+                                    {"params", {{"level_num", 1}, {"placement", "Twist"}}}}));
+         EXPECT_EQ(a["attributionStarts"], 1);
+         EXPECT_EQ(a["file"], "analytics.jsonl");
+         EXPECT_EQ(a["linesWritten"], 4);
+         EXPECT_EQ(a["collector"], nullptr);
+         // The log, in the order sent, with the parameters in the order the events list them.
+         std::vector<std::string> lines;
+         std::ifstream in(cwd / "xdg" / "spoolwright" / "analytics.jsonl");
+         for (std::string l; std::getline(in, l);) lines.push_back(l);
+         ASSERT_EQ(lines.size(), 4u);
+         EXPECT_NE(lines[0].find(R"("kind":"attribution","name":"connect","params":{"start":1})"), std::string::npos);
+         EXPECT_NE(lines[1].find(R"("name":"Retentionsd_0_day"})"), std::string::npos);
+         EXPECT_NE(lines[2].find(R"("name":"Level_start","params":{"level_num":1}})"), std::string::npos);
+         EXPECT_NE(lines[3].find(R"("name":"level_restart","params":{"placement":"Twist","level_num":1}})"),
+                   std::string::npos);
        }},
   };
   return checks;

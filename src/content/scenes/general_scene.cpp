@@ -1,7 +1,9 @@
 // "General": lives for the whole run. The application flow, the level catalogue, the decoration
 // catalogue, the store with the thread materials, the chest room's prizes, the collection of
-// finished spools, the ad manager, and the UI with every screen, the transition cover, the system
-// message and the house video, and the sound effects.
+// finished spools, the ad manager, analytics and attribution, and the UI with every screen, the
+// transition cover, the system message and the house video, and the sound effects.
+#include "analytics/attribution_manager.h"
+#include "analytics/game_analytics_controller.h"
 #include "content/ads/ads_builder.h"
 #include "content/audio/sound_bank.h"
 #include "content/decorations/decoration_catalogue.h"
@@ -23,6 +25,12 @@
 #include "ui/sound_cues.h"
 
 namespace sw {
+
+namespace {
+// The attribution service's key for this game. Not a secret: it names the game to the service,
+// and the desktop service writes it nowhere.
+constexpr const char* ATTRIBUTION_API_KEY = "spoolwright";
+}  // namespace
 
 void BuildGeneralScene() {
   GameObject::Create("ApplicationManager")->AddComponent<ApplicationManager>();
@@ -54,6 +62,9 @@ void BuildGeneralScene() {
   gui->_transactionImage = BuildTransitionCover(canvas)->ref();
   BuildProgressNotice(canvas);
   BuildAdvertising(canvas);
+
+  GameObject::Create("GameAnalyticsController")->AddComponent<GameAnalyticsController>();
+  GameObject::Create("AttributionManager")->AddComponent<AttributionManager>()->_apiKey = ATTRIBUTION_API_KEY;
 }
 
 }  // namespace sw
