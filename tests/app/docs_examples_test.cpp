@@ -318,7 +318,7 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["ads"]["lastPlacement"], "Shop");
          EXPECT_EQ(r["ads"]["events"]["OnShowRewarded"], 1);
        }},
-      {"scripts/play --headless --size 540x960 --pref current_level_key=1 --pref IS_RATE_US_SHOWN_KEY=1 --script "
+      {"scripts/play --headless --accept-consent --size 540x960 --pref current_level_key=1 --pref IS_RATE_US_SHOWN_KEY=1 --script "
        "docs/images/gallery_room_script.json",
        [](const json& r, const std::filesystem::path& cwd) {
          EXPECT_TRUE(IsPng(cwd / "gallery_room.png"));
@@ -336,7 +336,7 @@ const std::map<std::string, Check>& Checks() {
            EXPECT_EQ(labels[i]["stars"], records[i]["stars"]);
          }
        }},
-      {"scripts/play --headless --size 540x960 --pref current_level_key=1 --script "
+      {"scripts/play --headless --accept-consent --size 540x960 --pref current_level_key=1 --script "
        "docs/images/gallery_empty_script.json",
        [](const json& r, const std::filesystem::path& cwd) {
          EXPECT_TRUE(IsPng(cwd / "gallery_empty.png"));
