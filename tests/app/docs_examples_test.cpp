@@ -129,7 +129,7 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["hud"]["picture"], 0);
          EXPECT_EQ(r["hud"]["nextButton"], true);
        }},
-      {"scripts/play --headless --size 270x480 --level 10 --autoplay --report -",
+      {"scripts/play --headless --accept-consent --size 270x480 --level 10 --autoplay --report -",
        [](const json& r, const std::filesystem::path&) {
          EXPECT_EQ(r["level"]["state"], "Result");
          ASSERT_TRUE(r["result"].is_object()) << "the run ends once the result is built";
@@ -155,7 +155,7 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_GT(painted, 2) << "the rings under the brush took the colour";
          EXPECT_GT(r["progress"]["size"].get<float>(), 0.8f) << "the bot wound the coil close to its target";
        }},
-      {"scripts/play --headless --size 540x960 --pref current_level_key=13 --level 13 --script "
+      {"scripts/play --headless --accept-consent --size 540x960 --pref current_level_key=13 --level 13 --script "
        "docs/images/colour_stage_script.json",
        [](const json& r, const std::filesystem::path& cwd) {
          EXPECT_TRUE(IsPng(cwd / "colour_stage.png"));
