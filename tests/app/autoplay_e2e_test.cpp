@@ -19,8 +19,8 @@ TEST_P(AutoplayEndToEnd, FromTheFirstTouchToTheResult) {
   test::TempDir cwd;
   {
     const int level = GetParam();
-    const test::AppRun run = test::RunApp({"--headless", "--size", "270x480", "--data-dir", "data", "--level",
-                                           std::to_string(level), "--autoplay", "--report", "-"},
+    const test::AppRun run = test::RunApp({"--headless", "--accept-consent", "--size", "270x480", "--data-dir", "data",
+                                           "--level", std::to_string(level), "--autoplay", "--report", "-"},
                                           cwd.Path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const json r = json::parse(run.out);
@@ -63,9 +63,9 @@ INSTANTIATE_TEST_SUITE_P(ThreeLevels, AutoplayEndToEnd, ::testing::Values(0, 10,
 TEST(AutoplayEndToEndCap, FramesCapARunTheBotHasNotFinished) {
   SKIP_WITHOUT_APP();
   test::TempDir cwd;
-  const test::AppRun run = test::RunApp(
-      {"--headless", "--size", "270x480", "--data-dir", "data", "--autoplay", "--frames", "90", "--report", "-"},
-      cwd.Path());
+  const test::AppRun run = test::RunApp({"--headless", "--accept-consent", "--size", "270x480", "--data-dir", "data",
+                                         "--autoplay", "--frames", "90", "--report", "-"},
+                                        cwd.Path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const json r = json::parse(run.out);
   EXPECT_EQ(r["level"]["state"], "Twist") << "ninety frames are not enough to wind";
