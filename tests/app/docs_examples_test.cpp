@@ -318,7 +318,8 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["ads"]["lastPlacement"], "Shop");
          EXPECT_EQ(r["ads"]["events"]["OnShowRewarded"], 1);
        }},
-      {"scripts/play --headless --accept-consent --size 540x960 --pref current_level_key=1 --pref IS_RATE_US_SHOWN_KEY=1 --script "
+      {"scripts/play --headless --accept-consent --size 540x960 --pref current_level_key=1 --pref "
+       "IS_RATE_US_SHOWN_KEY=1 --script "
        "docs/images/gallery_room_script.json",
        [](const json& r, const std::filesystem::path& cwd) {
          EXPECT_TRUE(IsPng(cwd / "gallery_room.png"));
@@ -346,7 +347,8 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["gallery"], json::parse(R"({"busy": false, "dots": [true], "empty": true, "labels": [],
                                                   "room": 0, "rooms": 1})"));
        }},
-      {"scripts/play --headless --size 540x960 --pref current_level_key=28 --script docs/images/decorate_script.json "
+      {"scripts/play --headless --accept-consent --size 540x960 --pref current_level_key=28 --script "
+       "docs/images/decorate_script.json "
        "--screenshot decorate.png",
        [](const json& r, const std::filesystem::path& cwd) {
          EXPECT_TRUE(IsPng(cwd / "decorate.png"));
@@ -359,7 +361,8 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_FALSE(r["decorations"][0]["canMove"].get<bool>()) << "the help snapped it on";
          EXPECT_EQ(r["heldDecoration"]["id"], "strawberry") << "pictured while held";
        }},
-      {"scripts/play --headless --size 540x960 --pref current_level_key=1 --pref CHEST_KEYS_COUNT_KEY=3 --script "
+      {"scripts/play --headless --accept-consent --size 540x960 --pref current_level_key=1 --pref "
+       "CHEST_KEYS_COUNT_KEY=3 --script "
        "docs/images/chest_room_script.json",
        [](const json& r, const std::filesystem::path& cwd) {
          EXPECT_TRUE(IsPng(cwd / "chest_room.png"));
@@ -378,7 +381,8 @@ const std::map<std::string, Check>& Checks() {
          const std::string major = room["major"]["id"];
          EXPECT_EQ(r["store"]["thread"]["selected"], major) << "won, and worn";
        }},
-      {"scripts/play --headless --size 540x960 --pref current_level_key=1 --pref CURRENT_GIFT_ITEM_PROGRESS_KEY=0.5 "
+      {"scripts/play --headless --accept-consent --size 540x960 --pref current_level_key=1 --pref "
+       "CURRENT_GIFT_ITEM_PROGRESS_KEY=0.5 "
        "--pref CURRENT_GIFT_ITEM_ID_KEY=spool_royal --script docs/images/gift_script.json",
        [](const json& r, const std::filesystem::path& cwd) {
          EXPECT_TRUE(IsPng(cwd / "gift.png"));
@@ -418,7 +422,8 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["ads"]["results"]["earned"], 0);
          EXPECT_EQ(r["ads"]["network"]["rewardReceived"], 0);
        }},
-      {"scripts/play --headless --size 540x960 --pref current_level_key=1 --pref IS_SOUNDS_KEY=1 --pref "
+      {"scripts/play --headless --accept-consent --size 540x960 --pref current_level_key=1 --pref IS_SOUNDS_KEY=1 "
+       "--pref "
        "IS_VIBRATION_KEY=1 --script docs/images/settings_script.json --screenshot settings.png",
        [](const json& r, const std::filesystem::path& cwd) {
          EXPECT_TRUE(IsPng(cwd / "settings.png"));
@@ -431,7 +436,8 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["settings"]["haptics"], false);
          EXPECT_EQ(r["settings"]["audio"]["played"]["buttonTap"], 2) << "both presses tapped";
        }},
-      {"scripts/play --headless --size 540x960 --pref current_level_key=1 --ads no-connection --script "
+      {"scripts/play --headless --accept-consent --size 540x960 --pref current_level_key=1 --ads no-connection "
+       "--script "
        "docs/images/popup_script.json --screenshot popup.png",
        [](const json& r, const std::filesystem::path& cwd) {
          EXPECT_TRUE(IsPng(cwd / "popup.png"));
@@ -460,7 +466,8 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["screen"], "Gift") << "fewer than three keys: on to the gift";
          EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
        }},
-      {"scripts/play --headless --size 540x960 --script docs/images/result_script.json --screenshot result.png",
+      {"scripts/play --headless --accept-consent --size 540x960 --script docs/images/result_script.json --screenshot "
+       "result.png",
        [](const json& r, const std::filesystem::path& cwd) {
          EXPECT_TRUE(IsPng(cwd / "result.png"));
          EXPECT_EQ(r["screen"], "Result");
