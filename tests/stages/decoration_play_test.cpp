@@ -239,27 +239,32 @@ namespace {
 class DecoratedLevelTest : public DecorationPlayTest {
  protected:
   void SetUp() override {}
+  /// Plays level 14 to its decoration stage: wound, through the colour stage unpainted.
+  void PlayToItsDecorationStage() {
+    Boot({{"current_level_key", "13"}});
+    ASSERT_TRUE(Click("PlayButton"));
+    WaitForCoverToLift();
+    coil = GameController::Instance()->GetCoil();
+    stage =
+        dynamic_cast<GameplayStageDecoration*>(GameplayController::Instance()->GetStageByType(LevelState::Decoration));
+    palette = Gui()->FindScreen(ScreenTypes::Game)->gameObject()->GetComponentInChildren<GUIDecalsController>(true);
+    progress = coil->GetComponent<CoilProgressController>();
+    ASSERT_TRUE(stage && palette && progress);
+    Down({540, 900});
+    Frames(150);
+    Up({540, 900});
+    ASSERT_TRUE(Click("FinishButton"));
+    ASSERT_TRUE(Click("FinishButton"));
+  }
+  CoilProgressController* progress = nullptr;
 };
 
 }  // namespace
 
 TEST_F(DecoratedLevelTest, EveryDecorationDraggedOntoItsPlaceCountsInTheLevelsProgress) {
-  Boot({{"current_level_key", "13"}});
-  ASSERT_TRUE(Click("PlayButton"));
-  WaitForCoverToLift();
-  coil = GameController::Instance()->GetCoil();
-  stage =
-      dynamic_cast<GameplayStageDecoration*>(GameplayController::Instance()->GetStageByType(LevelState::Decoration));
-  palette = Gui()->FindScreen(ScreenTypes::Game)->gameObject()->GetComponentInChildren<GUIDecalsController>(true);
-  auto* progress = coil->GetComponent<CoilProgressController>();
-  ASSERT_TRUE(stage && palette && progress);
+  ASSERT_NO_FATAL_FAILURE(PlayToItsDecorationStage());
   const std::vector<DecorationInfo> targets = progress->TargetInfo()._decorationInfos;
   ASSERT_GE(targets.size(), 2u);
-  Down({540, 900});
-  Frames(150);
-  Up({540, 900});
-  ASSERT_TRUE(Click("FinishButton"));
-  ASSERT_TRUE(Click("FinishButton"));
   Frames(120);
   EXPECT_LT(progress->CalculateDecorationProgress(), 0.01f) << "nothing placed yet";
   // The palette offers the target's kinds with their counts.
@@ -284,20 +289,7 @@ TEST_F(DecoratedLevelTest, EveryDecorationDraggedOntoItsPlaceCountsInTheLevelsPr
 }
 
 TEST_F(DecoratedLevelTest, ADecorationLaidOnWhileTheSpoolTurnsUprightStaysOnItsPlace) {
-  Boot({{"current_level_key", "13"}});
-  ASSERT_TRUE(Click("PlayButton"));
-  WaitForCoverToLift();
-  coil = GameController::Instance()->GetCoil();
-  stage =
-      dynamic_cast<GameplayStageDecoration*>(GameplayController::Instance()->GetStageByType(LevelState::Decoration));
-  palette = Gui()->FindScreen(ScreenTypes::Game)->gameObject()->GetComponentInChildren<GUIDecalsController>(true);
-  auto* progress = coil->GetComponent<CoilProgressController>();
-  ASSERT_TRUE(stage && palette && progress);
-  Down({540, 900});
-  Frames(150);
-  Up({540, 900});
-  ASSERT_TRUE(Click("FinishButton"));
-  ASSERT_TRUE(Click("FinishButton"));
+  ASSERT_NO_FATAL_FAILURE(PlayToItsDecorationStage());
   Frames(3);
   // Straight away, while the finish animation still turns the spool.
   const DecorationInfo first = progress->TargetInfo()._decorationInfos.at(0);
