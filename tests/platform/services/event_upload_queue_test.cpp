@@ -203,9 +203,21 @@ TEST_F(EventUploadQueueTest, WhileOfflineTheEventsWaitAndGoOnceConnected) {
 
 // The run is killed (SIGKILL: no destructor, no flush) right after its last event, in the middle
 // of rewrites after delivered batches. Every event not delivered is in the file for the next run.
-TEST_F(EventUploadQueueTest, NoEventIsLostWhenTheRunIsKilled) {
+// Not on the fixture: its collector and client run threads, and a child forked while another
+// thread holds a lock (the allocator's, the TLS library's) can hang on it forever.
+TEST(EventUploadQueueKill, NoEventIsLostWhenTheRunIsKilled) {
   constexpr int EVENTS = 23;
   constexpr std::size_t BATCH = 5;
+  TempDir dir;
+  auto options = [&dir] {
+    EventUploadOptions o;
+    o.url = "https://127.0.0.1:9/batch";
+    o.file = dir / "events_queue.jsonl";
+    o.batchSize = BATCH;
+    o.maxEvents = 100;
+    o.flushSeconds = 30;
+    return o;
+  };
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
   const pid_t child = fork();
@@ -213,11 +225,10 @@ TEST_F(EventUploadQueueTest, NoEventIsLostWhenTheRunIsKilled) {
   if (child == 0) {
     close(pipeFds[0]);
     TakingHttp taking;
-    EventUploadOptions o = Options(BATCH, 100);
-    EventUploadQueue q(taking, o);
+    EventUploadQueue q(taking, options());
     double t = 0;
     for (int n = 1; n <= EVENTS; ++n) {
-      q.Enqueue(Event(n));
+      q.Enqueue("{\"name\": \"e\", \"n\": " + std::to_string(n) + "}");
       q.Update(t);  // starts a post when a batch is full...
       q.Update(t);  // ...and takes its answer: a rewrite starts on the writer's thread
       t += 1;
@@ -237,13 +248,15 @@ TEST_F(EventUploadQueueTest, NoEventIsLostWhenTheRunIsKilled) {
   ASSERT_GT(delivered, 0) << "the kill came after delivered batches";
 
   std::vector<int> kept;
-  for (const std::string& line : FileLines()) kept.push_back(nlohmann::json::parse(line)["n"].get<int>());
+  std::ifstream in(dir / "events_queue.jsonl");
+  for (std::string line; std::getline(in, line);) kept.push_back(nlohmann::json::parse(line)["n"].get<int>());
   // A batch delivered just before the kill may still stand in the file (sent again: at least
   // once); everything after it must be there, in order.
   ASSERT_FALSE(kept.empty());
   EXPECT_LE(kept.front(), delivered + 1);
   EXPECT_EQ(kept.back(), EVENTS);
   for (std::size_t i = 1; i < kept.size(); ++i) EXPECT_EQ(kept[i], kept[i - 1] + 1);
-  EventUploadQueue next(*http, Options(BATCH, 100));
+  TakingHttp http;
+  EventUploadQueue next(http, options());
   EXPECT_GE(next.Size(), static_cast<std::size_t>(EVENTS - delivered));
 }
