@@ -2,7 +2,8 @@
 // ratio and touch, driven over the browser's DevTools protocol on a pipe (no extra packages).
 // Holds a touch to wind, lifts, touches the finish button, and checks the game's own state report
 // (the same one the desktop harness writes): the rings grew and the level is in its colour stage.
-// Then it reloads the page, which must find what the first visit stored. Fails on any error in the
+// Then it turns the phone on its side, and reloads the page, which must find what the first visit
+// stored. Fails on any error in the
 // page's console. Run by scripts/test-web.
 //
 //   node tests/web/touch_play.mjs --url URL --browser PATH --screenshot FILE.png
@@ -161,6 +162,20 @@ async function main() {
   const shot = await page('Page.captureScreenshot', { format: 'png' });
   writeFileSync(SHOT, Buffer.from(shot.data, 'base64'));
   console.log(`test-web: screenshot ${SHOT}`);
+
+  // The phone turned on its side: the canvas stays a portrait column as tall as the page, and the
+  // game's window and its pixels follow the canvas's new size at the page's pixel ratio.
+  await page('Emulation.setDeviceMetricsOverride', { ...PHONE, width: PHONE.height, height: PHONE.width });
+  const turned = await waitFor('the game to follow the turned page', async () => {
+    const b = await canvasBox();
+    const w = (await report()).window?.frame;
+    const pixels = JSON.parse(await evaluate("Module.ccall('sw_button', 'string', ['string'], ['FinishButton'])"));
+    return w && pixels && Math.round(b.width) === w.width && Math.round(b.height) === w.height &&
+      pixels.width === Math.floor(w.width * PHONE.deviceScaleFactor) ? b : null;
+  }, 10000).catch((e) => { fail(e.message); return null; });
+  if (turned && !(turned.width < turned.height && Math.round(turned.height) === PHONE.width))
+    fail(`the turned page's canvas is ${turned.width}x${turned.height}, not a portrait column ${PHONE.width} high`);
+  await page('Emulation.setDeviceMetricsOverride', PHONE);
 
   // What the first visit stored must be there on the next: the page's files live in the browser's
   // storage. The first start's date is written once, on the first start only.
