@@ -1,9 +1,14 @@
 #include "content/primitives.h"
 
+#include "platform/components/renderers.h"
+#include "platform/core/object.h"
+#include "platform/physics/layer_mask.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture_2d.h"
 
 #include <cmath>
+#include <map>
 
 namespace sw {
 
@@ -206,6 +211,30 @@ std::shared_ptr<Mesh> LatheMesh(const std::vector<LathePoint>& profile, const La
   mesh->RecalculateTangents();
   mesh->RecalculateBounds();
   return mesh;
+}
+
+GameObject* BuildFloorShadow(const char* name, Transform* parent, float width, float depth, float strength) {
+  GameObject* shadow = GameObject::Create(name, parent);
+  shadow->transform()->SetLocalEulerAngles({-90, 0, 0});
+  static std::map<float, std::shared_ptr<Material>> materials;
+  std::shared_ptr<Material>& material = materials[strength];
+  if (!material) {
+    Image img(128, 64);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 128; ++x) {
+        const float dx = (static_cast<float>(x) + 0.5f) / 64.0f - 1.0f,
+                    dy = (static_cast<float>(y) + 0.5f) / 32.0f - 1.0f;
+        const float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+        img.SetPixel(x, y, Color(0.23f, 0.16f, 0.33f, strength * (1 - d * d) * (1 - d * d)));
+      }
+    material = std::make_shared<Material>("Unlit");
+    material->SetBlendMode(BlendMode::AlphaBlend);
+    material->SetTexture("_MainTex", SmoothTexture(std::move(img)));
+  }
+  shadow->AddComponent<MeshFilter>()->sharedMesh = QuadMesh(width, depth);
+  shadow->AddComponent<MeshRenderer>()->sharedMaterial = material;
+  shadow->SetLayer(LayerMask::NameToLayer("Ignore Raycast"));
+  return shadow;
 }
 
 }  // namespace sw

@@ -9,8 +9,10 @@
 
 namespace sw {
 
+class GameObject;
 class Mesh;
 class Texture2D;
+class Transform;
 
 /// A width × height rectangle in the XY plane, facing +Z, with UVs over [0, 1].
 std::shared_ptr<Mesh> QuadMesh(float width, float height);
@@ -22,6 +24,10 @@ std::shared_ptr<Mesh> CylinderMesh(float radius, float length, int segments, flo
 std::shared_ptr<Mesh> TorusMesh(float ringRadius, float tubeRadius, int segments, int sides);
 /// A sphere around the origin.
 std::shared_ptr<Mesh> SphereMesh(float radius, int segments, int rings);
+/// A soft oval shadow lying flat on the floor (the XZ plane) under `parent`'s origin, `width` ×
+/// `depth`, darkest (`strength`, as alpha) at its centre: grounds an object without a shadow
+/// pass. Physics rays pass through it.
+GameObject* BuildFloorShadow(const char* name, Transform* parent, float width, float depth, float strength);
 /// A bilinear texture of the image.
 std::shared_ptr<Texture2D> SmoothTexture(Image image, WrapMode wrap = WrapMode::Clamp);
 /// A repeating trilinear texture: for fine surface detail seen at many sizes (thread, grain).

@@ -14,11 +14,14 @@
 #include "model/store/store_controller.h"
 #include "platform/components/renderers.h"
 #include "support/game_harness.h"
+#include "support/spool_body_probe.h"
 
 #include <algorithm>
 #include <set>
 
 using namespace sw;
+using test::FlangeOf;
+using test::FlangeOfBody;
 
 namespace {
 
@@ -31,24 +34,6 @@ class SkinsInPlay : public test::GameTest {
   }
   static const ThreadMaterialInfo& Skin(const std::string& id) {
     return dynamic_cast<ShopItemThreadSettings*>(Store()->GetItemById(id))->MaterialInfo();
-  }
-  /// The mesh of a body's right flange: bodies share their meshes, so it tells them apart.
-  static std::shared_ptr<Mesh> FlangeOf(Transform* body) {
-    for (int i = 0; i < body->childCount(); ++i)
-      if (body->GetChild(i)->gameObject()->name() == "FlangeRight")
-        return body->GetChild(i)->GetComponent<MeshFilter>()->sharedMesh;
-    return nullptr;
-  }
-  static std::shared_ptr<Mesh> FlangeOfBody(const std::string& id) {
-    for (const SpoolBody& b : SpoolBodies::All())
-      if (b.id == id) {
-        GameObject* probe = Instantiate(b.prefab);
-        auto mesh = FlangeOf(probe->transform());
-        probe->SetActive(false);
-        Destroy(probe);
-        return mesh;
-      }
-    return nullptr;
   }
   void Restart() {
     ASSERT_TRUE(Click("RestartButton"));

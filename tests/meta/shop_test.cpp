@@ -18,6 +18,7 @@
 #include "platform/ui/rect_transform.h"
 #include "stages/brush.h"
 #include "support/game_harness.h"
+#include "support/spool_body_probe.h"
 
 #include <gmock/gmock.h>
 
@@ -27,6 +28,8 @@
 
 using namespace sw;
 using nlohmann::json;
+using test::FlangeOf;
+using test::FlangeOfBody;
 
 namespace {
 
@@ -120,24 +123,6 @@ class ShopTest : public test::GameTest {
     WatchRoulette();
     EXPECT_EQ(Saves::SoftCurrency().Value(), 500);
     EXPECT_EQ(Store()->GetBuyCount(ShopCategory::Thread), 2);
-  }
-  /// The mesh of a body's right flange: bodies share their meshes, so it tells them apart.
-  static std::shared_ptr<Mesh> FlangeOf(Transform* body) {
-    for (int i = 0; i < body->childCount(); ++i)
-      if (body->GetChild(i)->gameObject()->name() == "FlangeRight")
-        return body->GetChild(i)->GetComponent<MeshFilter>()->sharedMesh;
-    return nullptr;
-  }
-  static std::shared_ptr<Mesh> FlangeOfBody(const std::string& id) {
-    for (const SpoolBody& b : SpoolBodies::All())
-      if (b.id == id) {
-        GameObject* probe = Instantiate(b.prefab);
-        auto mesh = FlangeOf(probe->transform());
-        probe->SetActive(false);
-        Destroy(probe);
-        return mesh;
-      }
-    return nullptr;
   }
 };
 

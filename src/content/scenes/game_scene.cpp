@@ -86,27 +86,7 @@ void BuildBackdrop() {
 
 /// A soft shadow on the "table" under the coil: grounds it without a real shadow pass.
 void BuildGroundShadow() {
-  GameObject* shadow = GameObject::Create("GroundShadow");
-  shadow->transform()->SetPosition({0, -0.75f, 0});
-  shadow->transform()->SetEulerAngles({-90, 0, 0});
-  static auto mesh = QuadMesh(3.4f, 1.3f);
-  static auto material = [] {
-    Image img(128, 64);
-    for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 128; ++x) {
-        float dx = (x + 0.5f) / 64.0f - 1.0f, dy = (y + 0.5f) / 32.0f - 1.0f;
-        float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
-        float a = 0.32f * (1 - d * d) * (1 - d * d);
-        img.SetPixel(x, y, Color(0.23f, 0.16f, 0.33f, a));
-      }
-    auto m = std::make_shared<Material>("Unlit");
-    m->SetBlendMode(BlendMode::AlphaBlend);
-    m->SetTexture("_MainTex", SmoothTexture(std::move(img)));
-    return m;
-  }();
-  shadow->AddComponent<MeshFilter>()->sharedMesh = mesh;
-  shadow->AddComponent<MeshRenderer>()->sharedMaterial = material;
-  shadow->SetLayer(LayerMask::NameToLayer("Ignore Raycast"));
+  BuildFloorShadow("GroundShadow", nullptr, 3.4f, 1.3f, 0.32f)->transform()->SetPosition({0, -0.75f, 0});
 }
 
 }  // namespace

@@ -20,30 +20,6 @@ namespace sw {
 
 namespace {
 
-/// A soft round shadow under the turntable: grounds the coil without a shadow pass.
-void BuildShadow(Transform* parent, Vector3 position) {
-  GameObject* shadow = GameObject::Create("PreviewShadow", parent);
-  shadow->transform()->SetLocalPosition(position);
-  shadow->transform()->SetLocalEulerAngles({-90, 0, 0});
-  static auto mesh = QuadMesh(3.6f, 1.6f);
-  static auto material = [] {
-    Image img(128, 64);
-    for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 128; ++x) {
-        const float dx = (static_cast<float>(x) + 0.5f) / 64.0f - 1.0f,
-                    dy = (static_cast<float>(y) + 0.5f) / 32.0f - 1.0f;
-        const float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
-        img.SetPixel(x, y, Color(0.23f, 0.16f, 0.33f, 0.3f * (1 - d * d) * (1 - d * d)));
-      }
-    auto m = std::make_shared<Material>("Unlit");
-    m->SetBlendMode(BlendMode::AlphaBlend);
-    m->SetTexture("_MainTex", SmoothTexture(std::move(img)));
-    return m;
-  }();
-  shadow->AddComponent<MeshFilter>()->sharedMesh = mesh;
-  shadow->AddComponent<MeshRenderer>()->sharedMaterial = material;
-}
-
 /// The preview coil: the game coil's rings, without its winding machinery.
 ShopCoil* BuildShopCoil(Transform* parent, float height) {
   const CoilLayout& L = CoilContent::Layout();
@@ -91,7 +67,10 @@ void BuildShopScene() {
   auto* turn = stand->AddComponent<ShopPreviewTurn>();
   turn->_amplitude = t.turnAmplitude;
   turn->_period = t.turnPeriod;
-  BuildShadow(stand->transform(), {0, -0.78f, 0.1f});
+  // A soft round shadow under the turntable.
+  BuildFloorShadow("PreviewShadow", stand->transform(), 3.6f, 1.6f, 0.3f)
+      ->transform()
+      ->SetLocalPosition({0, -0.78f, 0.1f});
 
   ShopCoil* coil = BuildShopCoil(stand->transform(), t.ringHeight);
   GameObject* spoolRoot = GameObject::Create("SpoolRoot", coil->transform());
