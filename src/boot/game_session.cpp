@@ -5,6 +5,7 @@
 #include "boot/network_services.h"
 #include "boot/pref_table.h"
 #include "boot/report_ads.h"
+#include "boot/resource_folders.h"
 #include "boot/session_report.h"
 #include "content/scenes/scenes.h"
 #include "content/tuning/tuning.h"
@@ -33,16 +34,10 @@ namespace sw {
 
 namespace {
 
-std::filesystem::path ResourcesDir() {
-  if (const char* env = std::getenv("SPOOLWRIGHT_ASSETS"); env && *env) return env;
-  return SPOOLWRIGHT_ASSETS_DIR;
-}
+std::filesystem::path ResourcesDir() { return ResourceFoldersOfThisRun().resources; }
 
 // What the build makes from the sources in the tree (the targets file, the level catalogue).
-std::filesystem::path GeneratedResourcesDir() {
-  if (const char* env = std::getenv("SPOOLWRIGHT_GENERATED_ASSETS"); env && *env) return env;
-  return SPOOLWRIGHT_GENERATED_ASSETS_DIR;
-}
+std::filesystem::path GeneratedResourcesDir() { return ResourceFoldersOfThisRun().generated; }
 
 std::shared_ptr<Font> GameFont(const std::filesystem::path& resources) {
   // One font for the whole game, read once per process.

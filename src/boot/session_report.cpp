@@ -6,6 +6,7 @@
 #include "boot/report_brush.h"
 #include "boot/report_decoration_stage.h"
 #include "boot/report_decorations.h"
+#include "boot/report_files.h"
 #include "boot/report_gallery.h"
 #include "boot/report_play.h"
 #include "boot/report_rewards.h"
@@ -148,6 +149,7 @@ json BuildSessionReport() {
   r["soft"] = SoftReport();
   AddServicesReport(r);
   r["analytics"] = AnalyticsReport();
+  r["files"] = FilesReport();
   return r;
 }
 
