@@ -38,8 +38,8 @@ set(CPACK_PACKAGE_NAME spoolwright)
 set(CPACK_PACKAGE_VENDOR "Spoolwright")
 set(CPACK_PACKAGE_VERSION "1.0.0")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "portrait one-finger 3D puzzle game of winding thread")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "portrait one-finger 3D puzzle game of winding thread
-Each level shows a target spool; the player rebuilds it by winding thread onto
+# The summary above is the first line; this is the text under it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Each level shows a target spool; the player rebuilds it by winding thread onto
 a coil (hold to spin, the finger's position leads the thread), painting it and
 decorating it. The mouse is the finger. Includes a headless mode that plays
 scripted runs and writes screenshots and JSON reports, for testing.")
