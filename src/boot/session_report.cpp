@@ -11,6 +11,7 @@
 #include "boot/report_play.h"
 #include "boot/report_rewards.h"
 #include "boot/report_result.h"
+#include "boot/report_score.h"
 #include "boot/report_scoring.h"
 #include "boot/report_settings.h"
 #include "boot/report_services.h"
@@ -146,6 +147,7 @@ json BuildSessionReport() {
   r["rateUs"] = RateUsReport();
   r["popup"] = PopupReport();
   r["resultScreen"] = ResultScreenReport();
+  AddScoreReport(r);
   r["soft"] = SoftReport();
   AddServicesReport(r);
   r["analytics"] = AnalyticsReport();

@@ -1,4 +1,5 @@
 #pragma once
+#include "model/progress_breakdown.h"
 
 namespace sw {
 
@@ -7,6 +8,9 @@ namespace sw {
 class ILevelProgress {
  public:
   virtual ~ILevelProgress() = default;
+  /// The measures, weights and bonus the progress is made of, measured now.
+  virtual ProgressBreakdown Breakdown() = 0;
+  /// Breakdown().Progress(): one reading, so the two never disagree.
   virtual float Progress() = 0;
 };
 

@@ -37,6 +37,17 @@ float Level::Progress() const {
   return progress ? progress->Progress() : 0.0f;
 }
 
+std::optional<ProgressBreakdown> Level::Breakdown() const {
+  ILevelProgress* progress = _progressController.Get();
+  return progress ? std::optional<ProgressBreakdown>(progress->Breakdown()) : std::nullopt;
+}
+
+LevelResultInfo Level::BuildResult(const ProgressBreakdown& breakdown) const {
+  LevelResultInfo info = BuildResult(breakdown.Progress());
+  info._breakdown = breakdown;
+  return info;
+}
+
 LevelResultInfo Level::BuildResult(float progress) const {
   LevelResultInfo info;
   info._progress = progress;
@@ -95,7 +106,8 @@ Task Level::FinishSequence() {
   }
   co_await Until([this] { return _isResultAvailable; });
   // The progress is read once; the coil, the collection and the result screen all get this result.
-  _levelResultInfo = BuildResult(Progress());
+  const std::optional<ProgressBreakdown> measured = Breakdown();
+  _levelResultInfo = measured ? BuildResult(*measured) : BuildResult(0.0f);
   if (GameController* gc = GameController::Instance())
     for (const Ref<ILevelResultSink>& sink : gc->ResultSinks())
       if (ILevelResultSink* s = sink.Get()) s->OnLevelResult(*_levelResultInfo);

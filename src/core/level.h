@@ -45,12 +45,16 @@ class Level : public Component {
   IngameKey* Key() const { return _key.Get(); }
   /// The coil's measured progress; 0 when the game has no progress measure.
   float Progress() const;
+  /// What that progress is made of, measured now; none when the game has no progress measure.
+  std::optional<ProgressBreakdown> Breakdown() const;
   const LevelProgressSettings* GetLevelProgressSettings() const { return _levelProgressSettings.get(); }
   const ResultStarsSettings* GetResultStarsSettings() const { return _resultStarsSettings.get(); }
   /// The result built when the level ended, or none before.
   const std::optional<LevelResultInfo>& ResultInfo() const { return _levelResultInfo; }
   /// The result a given progress gives on this level: its tier and stars, played as LevelIndex.
   LevelResultInfo BuildResult(float progress) const;
+  /// The same for a measured breakdown: its progress, and the breakdown kept with the result.
+  LevelResultInfo BuildResult(const ProgressBreakdown& breakdown) const;
 
  protected:
   void OnEnable() override;

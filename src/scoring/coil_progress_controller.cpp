@@ -139,19 +139,31 @@ float CoilProgressController::CalculateDecorationProgress() const {
 }
 
 float CoilProgressController::General(float size, float color, float decor) const {
-  const CoilProgressCalculationSettings& s = _settings;
-  return (size * s._formResultWeight + color * s._colorResultWeight + decor * s._decorResultWeight) /
-         (s._formResultWeight + s._colorResultWeight + s._decorResultWeight);
+  ProgressBreakdown b;
+  b.form = {size, _settings._formResultWeight, true};
+  b.color = {color, _settings._colorResultWeight, true};
+  b.decor = {decor, _settings._decorResultWeight, true};
+  return b.General();
 }
 
-float CoilProgressController::Progress() {
-  const float s = CalculateSizeProgress();
-  const float c = CalculateColorProgress();
-  const float d = CalculateDecorationProgress();
-  const float general = General(s, c, d);
-  Log::Info("size = {}///color = {}////decor = {}////general ={}", s, c, d, general);
-  return Mathf::Clamp01(general + _settings._additionalResultValue);
+bool CoilProgressController::HasEligibleRing() const {
+  return std::any_of(deformElements.begin(), deformElements.end(), [this](DeformElement* r) { return IsEligible(*r); });
 }
+
+ProgressBreakdown CoilProgressController::Breakdown() {
+  const CoilProgressCalculationSettings& s = _settings;
+  const bool rings = HasEligibleRing();
+  ProgressBreakdown b;
+  b.form = {CalculateSizeProgress(), s._formResultWeight, rings};
+  b.color = {CalculateColorProgress(), s._colorResultWeight, rings};
+  b.decor = {CalculateDecorationProgress(), s._decorResultWeight, !_targetInfo._decorationInfos.empty()};
+  b.bonus = s._additionalResultValue;
+  Log::Info("size = {}///color = {}////decor = {}////general ={}", b.form.value, b.color.value, b.decor.value,
+            b.General());
+  return b;
+}
+
+float CoilProgressController::Progress() { return Breakdown().Progress(); }
 
 void CoilProgressController::RemoveUnused() {
   for (DeformElement* ring : deformElements)

@@ -43,14 +43,18 @@ class CoilProgressController : public Component, public ICoilComponent, public I
   /// raised, the palette and the decoration kinds. Once per level.
   void ApplyTarget(SpoolTargetInfo info);
 
-  /// In [0, 1]; computed anew on every read, and logged.
+  /// The three measures with the weights and bonus of _settings; computed anew on every read,
+  /// and logged.
+  ProgressBreakdown Breakdown() override;
+  /// In [0, 1]: Breakdown().Progress().
   float Progress() override;
   /// Deactivates the rings raised by less than MIN_RISE.
   void RemoveUnused() override;
   /// Writes the ring heights to the save file name.
   void Save(const std::string& name) const;
 
-  /// The three measures, each in [0, 1], and their weighted mean before the bonus.
+  /// The three measures, each in [0, 1], and their weighted mean before the bonus (as the
+  /// breakdown computes it).
   float CalculateSizeProgress() const;
   float CalculateColorProgress() const;
   float CalculateDecorationProgress() const;
@@ -72,6 +76,7 @@ class CoilProgressController : public Component, public ICoilComponent, public I
  private:
   /// Rings whose target rises at least MIN_RISE above their start.
   bool IsEligible(DeformElement& ring) const;
+  bool HasEligibleRing() const;
   void OfferToPalette(const Color& color);
 
   std::vector<DeformElement*> deformElements;

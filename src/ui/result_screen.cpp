@@ -33,6 +33,10 @@ void ResultScreen::Show(std::shared_ptr<IData> data) {
   ++_showSerial;
   _videoPending = false;
   _claimed = false;
+  // A ghost made for an earlier result would show another level's target.
+  if (ResultGhost* g = _ghost.Get()) g->Reset();
+  if (GUIResultBreakdown* b = _guiBreakdown.Get())
+    b->Show(result && result->_breakdown ? &*result->_breakdown : nullptr);
   if (!result) {
     // Only a level's finish shows this screen; without a result there is nothing to pay.
     Log::Error("ResultScreen: shown without a level result");

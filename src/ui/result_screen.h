@@ -1,12 +1,15 @@
 #pragma once
-// The end of a level: the progress counting up with its stars, the tier's reward, the same reward
-// multiplied for watching a video, and the keys held. A claim pays once, advances the level when it
+// The end of a level: the progress counting up with its stars, the measures it was made of, the
+// tier's reward, the same reward multiplied for watching a video, and the keys held; a compare
+// view lays the target's form over the player's spool. A claim pays once, advances the level when it
 // was the next one in sequence, and moves on to the chest room (three keys) or the gift.
 #include "gui/gui_screen.h"
 #include "model/level_result_info.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "ui/gui_result_breakdown.h"
 #include "ui/gui_result_progress.h"
+#include "ui/result_ghost.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,6 +36,9 @@ class ResultScreen : public GUIScreen {
   Ref<Text> _incomeLabel;
   Ref<Text> _adsIncomeLabel;
   Ref<GUIResultProgress> _guiProgress;
+  /// What the progress was made of, under its bar; and the compare view over the spool.
+  Ref<GUIResultBreakdown> _guiBreakdown;
+  Ref<ResultGhost> _ghost;
   bool _isChestRoomDebug = false;
 
   void Show(std::shared_ptr<IData> data) override;
