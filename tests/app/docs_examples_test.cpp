@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -473,6 +474,47 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["screen"], "Result");
          EXPECT_EQ(r["resultScreen"]["counting"], false);
          EXPECT_GE(r["resultScreen"]["starsLit"], 1);
+       }},
+      {json::parse(R"([{"down": [540, 900]}, {"wait": 2.5}, {"up": [540, 900]}, {"click": "FinishButton"},
+                       {"click": "FinishButton"}, {"click": "FinishButton"}, {"wait": 2}, {"click": "CompareButton"},
+                       {"report": "compare.json"}, {"click": "CompareButton"}])")
+           .dump(),
+       [](const json& r, const std::filesystem::path& cwd) {
+         const json shown = json::parse(test::ReadText(cwd / "compare.json"));
+         const json& b = shown["result"]["breakdown"];
+         ASSERT_TRUE(b.is_object()) << shown["result"].dump();
+         // The progress is the weighted mean of the measures plus the bonus, clamped.
+         float weighted = 0, weights = 0;
+         for (const char* m : {"form", "color", "decor"}) {
+           weighted += b[m]["value"].get<float>() * b[m]["weight"].get<float>();
+           weights += b[m]["weight"].get<float>();
+         }
+         const float progress = std::clamp(weighted / weights + b["bonus"].get<float>(), 0.0f, 1.0f);
+         EXPECT_NEAR(shown["result"]["progress"].get<float>(), progress, 1e-5f);
+         EXPECT_EQ(b["progress"], shown["result"]["progress"]);
+         const json& rows = shown["resultScreen"]["breakdown"];
+         EXPECT_EQ(rows["form"]["weight"],
+                   "\xC3\x97"
+                   "5");
+         EXPECT_EQ(rows["bonus"], "+10%");
+         EXPECT_EQ(b["decor"]["asked"], false) << "the first level has no decorations";
+         EXPECT_EQ(rows["decor"]["note"], "none on this level");
+         EXPECT_EQ(shown["resultScreen"]["compare"]["shown"], true);
+         EXPECT_EQ(shown["resultScreen"]["compare"]["button"], "HIDE TARGET");
+         EXPECT_GT(shown["resultScreen"]["compare"]["rings"], 0);
+         EXPECT_EQ(r["resultScreen"]["compare"]["shown"], false) << "the second press hides it";
+         EXPECT_EQ(r["resultScreen"]["compare"]["button"], "COMPARE");
+         EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
+       }},
+      {"scripts/play --headless --accept-consent --size 540x960 --level 28 --pref current_level_key=28 --script "
+       "docs/images/score_script.json",
+       [](const json& r, const std::filesystem::path& cwd) {
+         EXPECT_TRUE(IsPng(cwd / "score.png"));
+         EXPECT_TRUE(IsPng(cwd / "compare.png"));
+         EXPECT_EQ(r["screen"], "Result");
+         EXPECT_EQ(r["result"]["levelNumber"], 28);
+         EXPECT_EQ(r["result"]["breakdown"]["decor"]["asked"], true) << "a decorated level";
+         EXPECT_EQ(r["resultScreen"]["compare"]["shown"], true);
        }},
       {json::parse(R"([{"frames": 90}, {"down": [540, 1000]}, {"frames": 10}, {"up": [540, 1000]},
                        {"click": "RestartButton"}, {"frames": 30}, {"report": "analytics.json"}])")
