@@ -66,7 +66,9 @@ TEST_F(Harness, HoldingAtTheLeftEndWindsOnlyTheLeftmostRingsTheTargetRaises) {
   for (std::size_t i = 0; i < slowest.size(); ++i) {
     EXPECT_GE(slowest[i]["index"].get<std::uint64_t>(), 1u);
     EXPECT_LT(slowest[i]["index"].get<std::uint64_t>(), times["frames"].get<std::uint64_t>());
-    if (i > 0) EXPECT_LE(slowest[i]["wallMs"].get<double>(), slowest[i - 1]["wallMs"].get<double>());
+    if (i > 0) {
+      EXPECT_LE(slowest[i]["wallMs"].get<double>(), slowest[i - 1]["wallMs"].get<double>());
+    }
   }
 }
 
