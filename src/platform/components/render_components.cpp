@@ -8,6 +8,7 @@
 #include "platform/render/render_texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace sw {
@@ -356,6 +357,11 @@ void RemakeBox(RenderModule& m, CullGroup& g) {
       continue;
     }
     const Bounds& b = mr->BoundsInFrame(*g.frame, *mf->sharedMesh);
+    // A box that is not a number fails no plane on its own, so no run box can stand in for it.
+    if (!std::isfinite(glm::dot(b.center, b.center) + glm::dot(b.extents, b.extents))) {
+      g.always = true;
+      continue;
+    }
     lo = any ? glm::min(lo, b.Min()) : b.Min();
     hi = any ? glm::max(hi, b.Max()) : b.Max();
     any = true;

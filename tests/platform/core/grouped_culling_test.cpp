@@ -12,6 +12,7 @@
 #include "platform/render/shader.h"
 #include "support/engine_fixture.h"
 
+#include <cmath>
 #include <functional>
 
 using namespace sw;
@@ -152,6 +153,11 @@ TEST_F(GroupedCulling, DrawsWhatATestOfEveryRendererDrawsAsTheCoilSpinsAndItsRin
          Shift(MeshOf(100), {-12.0f, 0, 0}, false);
        }},
       {"its bounds made again", [&] { MeshOf(100).RecalculateBounds(); }},
+      {"a far ring's bounds set to no number",
+       [&] {
+         MeshOf(90).SetBounds({Vector3(std::nanf("")), Vector3(std::nanf(""))});
+       }},
+      {"and made again", [&] { MeshOf(90).RecalculateBounds(); }},
       {"a far ring's mesh is replaced by one in view",
        [&] {
          auto mesh = std::make_shared<Mesh>(*test::MakeCubeMesh(0.2f));
@@ -202,10 +208,11 @@ TEST_F(GroupedCulling, DrawsWhatATestOfEveryRendererDrawsAsTheCoilSpinsAndItsRin
     // The same again once nothing changed: the runs kept from the frame before still hold.
     Render();
     EXPECT_EQ(grouped.draws, each.draws);
-    EXPECT_LT(each.draws.size(), static_cast<std::size_t>(RINGS / 2)) << "most of the coil is out of view";
+    EXPECT_LT(each.draws.size(), static_cast<std::size_t>(RINGS)) << "some of the coil is out of view";
     seen += each.draws.size();
   }
   EXPECT_GT(seen, std::size(steps) * 4) << "the steps draw something to compare";
+  EXPECT_LT(seen, std::size(steps) * RINGS / 2) << "and leave most of the coil out";
 }
 
 TEST_F(GroupedCulling, ASpinOrARiseRemakesNoRunBoxOrOnlyTheRisingRingsRun) {
