@@ -15,7 +15,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 for ((i = 1; i <= runs; i++)); do
   rm -rf "$work/data"
-  (cd "$work" && /usr/bin/time -f '%U %S %e %M' -o "$work/time" "$OLDPWD/$app" --headless --data-dir "$work/data" \
+  (cd "$work" && /usr/bin/time -f '%U %S %e %M' -o "$work/time" "$OLDPWD/$app" --headless --accept-consent --data-dir "$work/data" \
     --frames 120 --script "$here/winding.json" --report "$work/report.json" 2>"$work/log") ||
     { cat "$work/log" >&2; exit 1; }
   read -r user sys wall rss <"$work/time"

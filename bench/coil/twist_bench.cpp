@@ -84,6 +84,8 @@ void TwistFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
   state.counters["draw_calls"] = rs.drawCalls;
   state.counters["mesh_uploads"] = rs.meshUploads;
+  state.counters["run_boxes"] = static_cast<double>(SceneRenderer::LastGroupStats().groups);
+  state.counters["run_boxes_remade"] = static_cast<double>(SceneRenderer::LastGroupStats().remade);
 }
 
 }  // namespace

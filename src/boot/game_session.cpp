@@ -262,9 +262,13 @@ nlohmann::json GameSession::Report() const {
   auto summary = [](const FrameTimeSummary& s) {
     return nlohmann::json{{"median", s.median}, {"p99", s.p99}, {"max", s.max}, {"first", s.first}};
   };
+  nlohmann::json slowest = nlohmann::json::array();
+  for (const SlowFrame& f : frameTimes_.Slowest(5))
+    slowest.push_back({{"index", f.index}, {"wallMs", f.wallMs}, {"mainThreadMs", f.mainThreadMs}});
   r["frameTimes"] = {{"frames", frameTimes_.frames()},
                      {"wallMs", summary(frameTimes_.Wall())},
-                     {"mainThreadMs", summary(frameTimes_.MainThread())}};
+                     {"mainThreadMs", summary(frameTimes_.MainThread())},
+                     {"slowest", std::move(slowest)}};
   r["warnings"] = warnings_;
   if (auto g = display_->Geometry()) {
     auto rect = [](const DesktopRect& d) {

@@ -82,6 +82,8 @@ void TargetCoilCreater::RenderTargets() {
   camera->transform()->SetPosition(camera->transform()->position() + FINISHED_VIEW_OFFSET);
   read();  // the finished spool, from further back so it fits standing up
 
+  // The pictures are read: the target's GPU storage (colour and depth, a screen's worth) goes.
+  _renderTexture->Release();
   camera->gameObject()->SetActive(false);
   coil->gameObject()->SetActive(false);
 }

@@ -58,6 +58,18 @@ TEST_F(Harness, HoldingAtTheLeftEndWindsOnlyTheLeftmostRingsTheTargetRaises) {
     EXPECT_LE(t["median"].get<double>(), t["p99"].get<double>()) << clock;
     EXPECT_LE(t["p99"].get<double>(), t["max"].get<double>()) << clock;
   }
+  // The slowest frames after the first: the slowest of them is the run's longest unless the first is.
+  const auto& slowest = times["slowest"];
+  ASSERT_EQ(slowest.size(), 5u);
+  const double longest = times["wallMs"]["max"].get<double>();
+  EXPECT_TRUE(slowest[0]["wallMs"].get<double>() == longest || times["wallMs"]["first"].get<double>() == longest);
+  for (std::size_t i = 0; i < slowest.size(); ++i) {
+    EXPECT_GE(slowest[i]["index"].get<std::uint64_t>(), 1u);
+    EXPECT_LT(slowest[i]["index"].get<std::uint64_t>(), times["frames"].get<std::uint64_t>());
+    if (i > 0) {
+      EXPECT_LE(slowest[i]["wallMs"].get<double>(), slowest[i - 1]["wallMs"].get<double>());
+    }
+  }
 }
 
 TEST_F(Harness, BadStepsAreReportedWithTheirPlace) {

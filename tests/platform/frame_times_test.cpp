@@ -52,3 +52,30 @@ TEST(FrameTimes, EachBracketedFrameIsOneSampleOfWallAndThreadTime) {
   // clocks' own granularity).
   EXPECT_LE(cpu.max, wall.max + 0.5);
 }
+
+TEST(FrameTimes, SlowestAreTheSlowestFramesAfterTheFirstSlowestFirst) {
+  struct Case {
+    const char* name;
+    std::vector<double> wall;
+    std::size_t count;
+    std::vector<std::size_t> indices;
+  };
+  const Case cases[] = {
+      {"none", {}, 5, {}},
+      {"only the first, which is left out", {90.0}, 5, {}},
+      {"fewer than asked", {90.0, 3.0, 7.0}, 5, {2, 1}},
+      {"the first is never among them", {90.0, 3.0, 60.0, 1.0, 55.0, 2.0}, 2, {2, 4}},
+      {"equally slow: the earlier first", {1.0, 4.0, 9.0, 4.0, 9.0}, 3, {2, 4, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> cpu(c.wall.size());
+    for (std::size_t i = 0; i < cpu.size(); ++i) cpu[i] = c.wall[i] / 2 + static_cast<double>(i);
+    const std::vector<SlowFrame> slowest = FrameTimes::SlowestOf(c.wall, cpu, c.count);
+    ASSERT_EQ(slowest.size(), c.indices.size());
+    for (std::size_t k = 0; k < slowest.size(); ++k) {
+      const std::size_t i = c.indices[k];
+      EXPECT_EQ(slowest[k], (SlowFrame{i, c.wall[i], cpu[i]}));
+    }
+  }
+}

@@ -55,8 +55,9 @@ class DecorationStageTest : public EngineTest {
     gc->_gameCamera = camera->SelfRef(camera);
 
     catalogue = GameObject::Create("Decorations")->AddComponent<DecorationsController>();
-    catalogue->_decorationInfos = {
-        {"heart", Kind("heart"), nullptr}, {"star", Kind("star"), nullptr}, {"bow", Kind("bow"), nullptr}};
+    catalogue->_decorationInfos = {{"heart", Kind("heart"), nullptr, nullptr},
+                                   {"star", Kind("star"), nullptr, nullptr},
+                                   {"bow", Kind("bow"), nullptr, nullptr}};
 
     stage = GameObject::Create("StageDecoration")->AddComponent<GameplayStageDecoration>();
     stage->_coil = coil->SelfRef(coil);

@@ -24,10 +24,10 @@ class DecorationsControllerTest : public test::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     controller = GameObject::Create("Decorations")->AddComponent<DecorationsController>();
-    controller->_decorationInfos = {{"heart", Kind("heart", "Heart"), nullptr},
-                                    {"star", Kind("star", "Star"), nullptr},
-                                    {"heart", Kind("heart", "Second heart"), nullptr},
-                                    {"plain", Prefab{"Plain", [](GameObject&) {}}, nullptr}};
+    controller->_decorationInfos = {{"heart", Kind("heart", "Heart"), nullptr, nullptr},
+                                    {"star", Kind("star", "Star"), nullptr, nullptr},
+                                    {"heart", Kind("heart", "Second heart"), nullptr, nullptr},
+                                    {"plain", Prefab{"Plain", [](GameObject&) {}}, nullptr, nullptr}};
   }
 };
 

@@ -1,6 +1,7 @@
 #include "content/decorations/decoration_catalogue.h"
 
 #include "content/art/model_icon.h"
+#include "content/decorations/decoration_icon_warmer.h"
 #include "content/decorations/decoration_kinds.h"
 #include "content/primitives.h"
 #include "platform/render/texture_2d.h"
@@ -14,18 +15,22 @@ std::vector<GeneralDecorationInfo> Catalogue(int iconSize) {
     GeneralDecorationInfo info;
     info._id = kind.id;
     info._decorationTemplate = Template(kind);
-    auto icon = std::make_shared<Sprite>();
-    icon->texture = SmoothTexture(RenderModelIcon(info._decorationTemplate, iconSize));
-    icon->rect = Rect{0, 0, static_cast<float>(iconSize), static_cast<float>(iconSize)};
-    info._guiIcon = std::move(icon);
+    info._iconSource = [model = info._decorationTemplate, iconSize] {
+      auto icon = std::make_shared<Sprite>();
+      icon->texture = SmoothTexture(RenderModelIcon(model, iconSize));
+      icon->rect = Rect{0, 0, static_cast<float>(iconSize), static_cast<float>(iconSize)};
+      return icon;
+    };
     infos.push_back(std::move(info));
   }
   return infos;
 }
 
 DecorationsController* BuildDecorationCatalogue() {
-  auto* controller = GameObject::Create("DecorationsController")->AddComponent<DecorationsController>();
+  GameObject* go = GameObject::Create("DecorationsController");
+  auto* controller = go->AddComponent<DecorationsController>();
   controller->_decorationInfos = Catalogue();
+  go->AddComponent<DecorationIconWarmer>()->_catalogue = controller->SelfRef(controller);
   return controller;
 }
 

@@ -14,9 +14,9 @@ namespace DecorationContent {
 /// Side of a palette icon in pixels: the decal buttons are about this big on a 1440-wide screen.
 inline constexpr int ICON_SIZE = 160;
 
-/// Every kind, in palette order, with its template and icon.
+/// Every kind, in palette order, with its template and icon (drawn when first asked for).
 std::vector<GeneralDecorationInfo> Catalogue(int iconSize = ICON_SIZE);
-/// The catalogue object of the general scene.
+/// The catalogue object of the general scene, with a DecorationIconWarmer beside it.
 DecorationsController* BuildDecorationCatalogue();
 
 }  // namespace DecorationContent

@@ -8,6 +8,7 @@
 #include "platform/render/render_texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace sw {
@@ -40,11 +41,38 @@ struct ViewPlanes {
 struct DrawItem {
   Renderer* r;
   float distance;
+  // Where the renderer stands in the list it came from: equally distant draws keep that order.
+  std::uint64_t order;
 };
+// A run of mesh renderers below one moving frame, consecutive in enable order (a coil's rings are
+// made one after another up the coil, so a run is a short stretch of it), with a box in the
+// frame's space around every member's box. The box is made again when a member's mesh or its
+// bounds change, or when anything below the frame moves in it.
+struct CullGroup {
+  const Transform* frame;
+  std::uint32_t first, count;  // into RenderModule::members
+  Bounds box;
+  bool always = false;  // a member's bounds are not current: the run is never left out whole
+  bool empty = false;   // no member has a mesh: nothing to draw
+  bool dirty = true;
+  std::uint64_t frameEdits = 0;
+};
+constexpr std::uint32_t GROUP_SIZE = 16;
 struct RenderModule {
   std::vector<Camera*> cameras;  // enable order
   std::vector<Light*> lights;
-  std::vector<Renderer*> renderers;
+  std::vector<Renderer*> renderers;  // enable order
+  std::uint64_t enabled = 0;         // renderers ever enabled
+  std::uint64_t membership = 0;      // changes whenever one is enabled or disabled
+  // The renderers as the frame's render walks them: those in no run, then the runs.
+  std::vector<Renderer*> loose;
+  std::vector<MeshRenderer*> members;
+  std::vector<CullGroup> groups;
+  std::vector<std::pair<const Mesh*, std::uint32_t>> meshGroups;  // sorted: which runs show a mesh
+  std::uint64_t groupedMembership = ~std::uint64_t{0}, groupedParents = 0, groupedMeshSwaps = 0;
+  std::uint64_t boundsMark = 0;
+  Mesh::BoundsChanges boundsChanges;
+  SceneRenderer::GroupStats groupStats;
   // Kept between frames so sorting a camera's draws allocates nothing.
   std::vector<DrawItem> opaque, transparent;
   // Each moving frame's planes carried into its space, for the camera drawing now.
@@ -128,8 +156,17 @@ Light* Light::Current() { return Module().lights.empty() ? nullptr : Module().li
 // ---------------------------------------------------------------------------------------------
 // Renderers
 
-void Renderer::OnEnable() { Module().renderers.push_back(this); }
-void Renderer::OnDisable() { Remove(Module().renderers, static_cast<Renderer*>(this)); }
+void Renderer::OnEnable() {
+  RenderModule& module = Module();
+  module.renderers.push_back(this);
+  enableOrder_ = ++module.enabled;
+  ++module.membership;
+}
+void Renderer::OnDisable() {
+  RenderModule& module = Module();
+  Remove(module.renderers, static_cast<Renderer*>(this));
+  ++module.membership;
+}
 
 void LineRenderer::SetPosition(int i, const Vector3& p) {
   if (i >= 0 && static_cast<std::size_t>(i) < positions.size()) positions[static_cast<std::size_t>(i)] = p;
@@ -251,6 +288,8 @@ bool SceneRenderer::InView(const Matrix4x4& viewProj, const Vector3& center, con
   return ViewPlanes(viewProj).Holds(center, extents);
 }
 
+SceneRenderer::GroupStats SceneRenderer::LastGroupStats() { return Module().groupStats; }
+
 LightInfo SceneRenderer::SceneLight() {
   LightInfo light = LightInfo::Neutral();
   if (Light* l = Light::Current()) {
@@ -264,10 +303,117 @@ LightInfo SceneRenderer::SceneLight() {
 
 namespace {
 
+void RebuildMeshGroups(RenderModule& m) {
+  m.meshGroups.clear();
+  for (std::uint32_t g = 0; g < m.groups.size(); ++g)
+    for (std::uint32_t i = m.groups[g].first; i < m.groups[g].first + m.groups[g].count; ++i)
+      if (MeshFilter* mf = m.members[i]->filter(); mf && mf->sharedMesh)
+        m.meshGroups.emplace_back(mf->sharedMesh.get(), g);
+  std::sort(m.meshGroups.begin(), m.meshGroups.end());
+}
+
+/// Sorts the renderers into those in no run and the runs below each moving frame.
+void Regroup(RenderModule& m) {
+  m.loose.clear();
+  m.members.clear();
+  m.groups.clear();
+  // Frames in the order their first renderer was enabled, each with its renderers in enable order.
+  std::vector<std::pair<const Transform*, std::vector<MeshRenderer*>>> byFrame;
+  for (Renderer* r : m.renderers) {
+    const Transform* frame = r->kind() == Renderer::Kind::Mesh ? static_cast<MeshRenderer*>(r)->Frame() : nullptr;
+    if (!frame) {
+      m.loose.push_back(r);
+      continue;
+    }
+    auto it = std::find_if(byFrame.begin(), byFrame.end(), [&](const auto& e) { return e.first == frame; });
+    if (it == byFrame.end()) it = byFrame.insert(byFrame.end(), {frame, {}});
+    it->second.push_back(static_cast<MeshRenderer*>(r));
+  }
+  for (auto& [frame, list] : byFrame)
+    for (std::size_t i = 0; i < list.size(); i += GROUP_SIZE) {
+      CullGroup g;
+      g.frame = frame;
+      g.first = static_cast<std::uint32_t>(m.members.size());
+      g.count = static_cast<std::uint32_t>(std::min<std::size_t>(GROUP_SIZE, list.size() - i));
+      m.members.insert(m.members.end(), list.begin() + static_cast<std::ptrdiff_t>(i),
+                       list.begin() + static_cast<std::ptrdiff_t>(i + g.count));
+      m.groups.push_back(g);
+    }
+  m.groupedMembership = m.membership;
+  m.groupedParents = Transform::AnyParentChangeCount();
+}
+
+/// Makes a run's box again from its members' boxes.
+void RemakeBox(RenderModule& m, CullGroup& g) {
+  bool any = false;
+  Vector3 lo(0.0f), hi(0.0f);
+  g.always = false;
+  for (std::uint32_t i = g.first; i < g.first + g.count; ++i) {
+    MeshRenderer* mr = m.members[i];
+    MeshFilter* mf = mr->filter();
+    if (!mf || !mf->sharedMesh) continue;
+    if (!mf->sharedMesh->BoundsCurrent()) {
+      g.always = true;
+      continue;
+    }
+    const Bounds& b = mr->BoundsInFrame(*g.frame, *mf->sharedMesh);
+    // A box that is not a number fails no plane on its own, so no run box can stand in for it.
+    if (!std::isfinite(glm::dot(b.center, b.center) + glm::dot(b.extents, b.extents))) {
+      g.always = true;
+      continue;
+    }
+    lo = any ? glm::min(lo, b.Min()) : b.Min();
+    hi = any ? glm::max(hi, b.Max()) : b.Max();
+    any = true;
+  }
+  g.empty = !any && !g.always;
+  // A little larger than the members' boxes, so that rounding can never leave the run out of a
+  // view that one of its members reaches into.
+  g.box.SetMinMax(lo, hi);
+  g.box.extents += (glm::abs(lo) + glm::abs(hi)) * 1e-4f + Vector3(1e-6f);
+  g.frameEdits = g.frame->frameEditCount();
+  g.dirty = false;
+}
+
+/// Brings the runs up to date with what changed since the last frame: renderers enabled or
+/// disabled, re-parenting, a filter's mesh replaced, a mesh's bounds changed, something below a
+/// frame moved in it.
+void RefreshGroups(RenderModule& m) {
+  bool remapMeshes = false;
+  if (m.membership != m.groupedMembership || Transform::AnyParentChangeCount() != m.groupedParents) {
+    Regroup(m);
+    remapMeshes = true;
+  }
+  const std::uint64_t swaps = SharedMeshSlot::AnyChangeCount();
+  if (swaps != m.groupedMeshSwaps) {
+    for (CullGroup& g : m.groups) g.dirty = true;
+    m.groupedMeshSwaps = swaps;
+    remapMeshes = true;
+  }
+  Mesh::BoundsChangedSince(m.boundsMark, m.boundsChanges);
+  if (!m.boundsChanges.complete) {
+    for (CullGroup& g : m.groups) g.dirty = true;
+  } else {
+    for (const Mesh* mesh : m.boundsChanges.meshes) {
+      auto it =
+          std::lower_bound(m.meshGroups.begin(), m.meshGroups.end(), std::pair<const Mesh*, std::uint32_t>{mesh, 0});
+      for (; it != m.meshGroups.end() && it->first == mesh; ++it) m.groups[it->second].dirty = true;
+    }
+  }
+  m.groupStats = {m.groups.size(), 0};
+  for (CullGroup& g : m.groups) {
+    if (!g.dirty && g.frame->frameEditCount() == g.frameEdits) continue;
+    RemakeBox(m, g);
+    ++m.groupStats.remade;
+  }
+  if (remapMeshes) RebuildMeshGroups(m);
+}
+
 /// One camera's draws into the current pass: what its mask sees and its view holds, opaque front
-/// to back, then transparent back to front.
+/// to back, then transparent back to front. With grouped set, the renderers are the module's own,
+/// walked through its runs.
 void DrawThrough(GraphicsDevice& device, const Camera& cam, const LightInfo& light,
-                 const std::vector<Renderer*>& renderers) {
+                 const std::vector<Renderer*>& renderers, bool grouped) {
   RenderModule& module = Module();
   std::vector<DrawItem>& opaque = module.opaque;
   std::vector<DrawItem>& transparent = module.transparent;
@@ -280,25 +426,24 @@ void DrawThrough(GraphicsDevice& device, const Camera& cam, const LightInfo& lig
   const ViewPlanes worldView(viewProj);
   std::vector<std::pair<const Transform*, ViewPlanes>>& frameViews = module.frameViews;
   frameViews.clear();
-  for (Renderer* r : renderers) {
-    if (!r->sharedMaterial || !cam.cullingMask.Contains(r->gameObject()->layer())) continue;
+  auto frameView = [&](const Transform* frame) -> const ViewPlanes& {
+    for (const auto& [f, planes] : frameViews)
+      if (f == frame) return planes;
+    frameViews.emplace_back(frame, ViewPlanes(viewProj * frame->localToWorldMatrix()));
+    return frameViews.back().second;
+  };
+  auto consider = [&](Renderer* r, std::uint64_t order) {
+    if (!r->sharedMaterial || !cam.cullingMask.Contains(r->gameObject()->layer())) return;
     if (r->kind() == Renderer::Kind::Mesh) {
       MeshFilter* mf = static_cast<MeshRenderer*>(r)->filter();
-      if (!mf || !mf->sharedMesh) continue;
+      if (!mf || !mf->sharedMesh) return;
       if (mf->sharedMesh->BoundsCurrent()) {
         auto* mr = static_cast<MeshRenderer*>(r);
         if (const Transform* frame = mr->Frame()) {
           // Below a moving frame the box stays in the frame's space and the view is carried into
           // it, once per frame: a turning coil's rings are tested without a world matrix each.
-          const ViewPlanes* frameView = nullptr;
-          for (const auto& [f, planes] : frameViews)
-            if (f == frame) frameView = &planes;
-          if (!frameView) {
-            frameViews.emplace_back(frame, ViewPlanes(viewProj * frame->localToWorldMatrix()));
-            frameView = &frameViews.back().second;
-          }
           const Bounds& b = mr->BoundsInFrame(*frame, *mf->sharedMesh);
-          if (!frameView->Holds(b.center, b.extents)) continue;
+          if (!frameView(frame).Holds(b.center, b.extents)) return;
         } else {
           const Matrix4x4& model = r->transform()->localToWorldMatrix();
           const Bounds& b = mf->sharedMesh->GetBounds();
@@ -306,22 +451,37 @@ void DrawThrough(GraphicsDevice& device, const Camera& cam, const LightInfo& lig
           const Vector3 center = Vector3(model * Vector4(b.center, 1));
           const Vector3 extents =
               glm::abs(m[0]) * b.extents.x + glm::abs(m[1]) * b.extents.y + glm::abs(m[2]) * b.extents.z;
-          if (!worldView.Holds(center, extents)) continue;
+          if (!worldView.Holds(center, extents)) return;
         }
       }
     }
     const bool isTransparent = r->sharedMaterial->IsTransparent() || r->kind() == Renderer::Kind::Particles;
-    (isTransparent ? transparent : opaque).push_back({r, glm::length(r->transform()->position() - camPos)});
+    (isTransparent ? transparent : opaque).push_back({r, glm::length(r->transform()->position() - camPos), order});
+  };
+  if (grouped) {
+    RefreshGroups(module);
+    for (Renderer* r : module.loose) consider(r, r->EnableOrder());
+    for (const CullGroup& g : module.groups) {
+      if (g.empty) continue;
+      if (!g.always && !frameView(g.frame).Holds(g.box.center, g.box.extents)) continue;
+      for (std::uint32_t i = g.first; i < g.first + g.count; ++i)
+        consider(module.members[i], module.members[i]->EnableOrder());
+    }
+  } else {
+    for (std::size_t i = 0; i < renderers.size(); ++i) consider(renderers[i], i);
   }
   // Opaque draws go front to back within their queue, so that what is hidden fails the depth
   // test before it is shaded (the backdrop behind everything is shaded only where it shows);
   // transparent ones go back to front, so each blends over what lies behind it.
+  // Ties keep the list's order, whichever way the walk met them.
   StableSortInPlace(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     const int qa = a.r->sharedMaterial->RenderQueue(), qb = b.r->sharedMaterial->RenderQueue();
-    return qa != qb ? qa < qb : a.distance < b.distance;
+    if (qa != qb) return qa < qb;
+    return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
   });
-  StableSortInPlace(transparent.begin(), transparent.end(),
-                    [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  StableSortInPlace(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+  });
   auto draw = [&](Renderer* r) {
     switch (r->kind()) {
       case Renderer::Kind::Mesh: {
@@ -371,7 +531,7 @@ void SceneRenderer::RenderCameras(GraphicsDevice& device, const Color& screenCol
     device.BeginPass(cam->targetTexture.get());
     if (cam->clearFlags != CameraClearFlags::Nothing) device.Clear(clearsColor, true, cam->backgroundColor);
     if (toScreen) screenCleared = true;
-    DrawThrough(device, *cam, light, module.renderers);
+    DrawThrough(device, *cam, light, module.renderers, true);
   }
   if (!screenCleared) clearScreen();
 }
@@ -381,7 +541,7 @@ void SceneRenderer::RenderCamera(GraphicsDevice& device, const Camera& cam, cons
   device.BeginPass(cam.targetTexture.get());
   if (cam.clearFlags != CameraClearFlags::Nothing)
     device.Clear(cam.clearFlags == CameraClearFlags::SolidColor, true, cam.backgroundColor);
-  DrawThrough(device, cam, light, renderers);
+  DrawThrough(device, cam, light, renderers, &renderers == &Module().renderers);
 }
 
 void Camera::Render() {

@@ -5,6 +5,7 @@
 #include "platform/render/graphics_device.h"
 #include "platform/render/material_property_block.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -14,9 +15,40 @@ class Camera;
 class Material;
 class Mesh;
 
+/// A filter's mesh: a shared pointer that counts every change of any filter's mesh, so that whoever
+/// keeps boxes made from many filters' meshes learns of a change without reading every filter.
+class SharedMeshSlot {
+ public:
+  SharedMeshSlot() = default;
+  SharedMeshSlot(const SharedMeshSlot& other) : mesh_(other.mesh_) { NoteChange(); }
+  SharedMeshSlot& operator=(const SharedMeshSlot& other) { return *this = other.mesh_; }
+  SharedMeshSlot& operator=(std::shared_ptr<Mesh> mesh) {
+    if (mesh != mesh_) {
+      mesh_ = std::move(mesh);
+      NoteChange();
+    }
+    return *this;
+  }
+  operator const std::shared_ptr<Mesh>&() const { return mesh_; }
+  Mesh* get() const { return mesh_.get(); }
+  Mesh* operator->() const { return mesh_.get(); }
+  Mesh& operator*() const { return *mesh_; }
+  explicit operator bool() const { return mesh_ != nullptr; }
+  friend bool operator==(const SharedMeshSlot& a, const SharedMeshSlot& b) { return a.mesh_ == b.mesh_; }
+  friend bool operator==(const SharedMeshSlot& a, const std::shared_ptr<Mesh>& b) { return a.mesh_ == b; }
+
+  /// Increases whenever any filter's mesh is replaced.
+  static std::uint64_t AnyChangeCount() { return changes_.load(std::memory_order_relaxed); }
+
+ private:
+  static void NoteChange() { changes_.fetch_add(1, std::memory_order_relaxed); }
+  std::shared_ptr<Mesh> mesh_;
+  static inline std::atomic<std::uint64_t> changes_{0};
+};
+
 class MeshFilter : public Component {
  public:
-  std::shared_ptr<Mesh> sharedMesh;
+  SharedMeshSlot sharedMesh;
 };
 
 class Renderer : public Component {
@@ -35,6 +67,9 @@ class Renderer : public Component {
   void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
   bool HasPropertyBlock() const { return hasBlock_; }
   const MaterialPropertyBlock* PropertyBlock() const { return hasBlock_ ? &block_ : nullptr; }
+  /// Increases from one enabled renderer to the next: the order in which the scene's renderers
+  /// are listed, which breaks ties between equally distant draws.
+  std::uint64_t EnableOrder() const { return enableOrder_; }
 
  protected:
   explicit Renderer(Kind kind) : kind_(kind) {}
@@ -45,6 +80,7 @@ class Renderer : public Component {
   MaterialPropertyBlock block_;
   bool hasBlock_ = false;
   Kind kind_;
+  std::uint64_t enableOrder_ = 0;
 };
 
 /// Draws the MeshFilter's mesh on the same object.
@@ -124,7 +160,10 @@ class ParticleSystem : public Renderer {
 };
 
 /// Draws every active camera (by depth) with the renderers its mask sees, leaving out meshes
-/// whose bounds lie wholly outside its view.
+/// whose bounds lie wholly outside its view. The mesh renderers below a moving frame are held in
+/// runs of a few, each with a box around its members' boxes in the frame's space: a run whose box
+/// is out of view is passed over without reading its members, so a long coil costs what the
+/// rings in view cost. The pictures are those of a test of every renderer on its own.
 class SceneRenderer {
  public:
   /// The screen is cleared once a frame: by the first camera that draws to it when that camera
@@ -145,6 +184,13 @@ class SceneRenderer {
   static GraphicsDevice* Device();
   /// The scene's light as draws see it: the current light, or the neutral one without a light.
   static LightInfo SceneLight();
+  /// How many runs of renderers below moving frames the last frame's render held, and how many
+  /// of them had their boxes made again (for tests and benchmarks).
+  struct GroupStats {
+    std::size_t groups = 0;
+    std::size_t remade = 0;
+  };
+  static GroupStats LastGroupStats();
 };
 
 }  // namespace sw

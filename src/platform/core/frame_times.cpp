@@ -44,6 +44,19 @@ FrameTimeSummary FrameTimes::Summarise(std::vector<double> samples) {
   return s;
 }
 
+std::vector<SlowFrame> FrameTimes::SlowestOf(const std::vector<double>& wall, const std::vector<double>& cpu,
+                                             std::size_t count) {
+  std::vector<SlowFrame> frames;
+  for (std::size_t i = 1; i < wall.size(); ++i) frames.push_back({i, wall[i], i < cpu.size() ? cpu[i] : 0.0});
+  const std::size_t n = std::min(count, frames.size());
+  std::partial_sort(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(n), frames.end(),
+                    [](const SlowFrame& a, const SlowFrame& b) {
+                      return a.wallMs != b.wallMs ? a.wallMs > b.wallMs : a.index < b.index;
+                    });
+  frames.resize(n);
+  return frames;
+}
+
 FrameTimeSummary FrameTimes::Wall() const { return Summarise(wall_); }
 FrameTimeSummary FrameTimes::MainThread() const { return Summarise(cpu_); }
 

@@ -16,6 +16,13 @@ struct FrameTimeSummary {
   double first = 0;
 };
 
+/// One frame of a run: its index (the first frame is 0) and what it cost.
+struct SlowFrame {
+  std::size_t index = 0;
+  double wallMs = 0, mainThreadMs = 0;
+  bool operator==(const SlowFrame&) const = default;
+};
+
 class FrameTimes {
  public:
   FrameTimes();
@@ -30,6 +37,11 @@ class FrameTimes {
   static double ThreadCpuSeconds();
 
   static FrameTimeSummary Summarise(std::vector<double> samples);
+  /// The count slowest frames by wall time after the first (which builds the first scene),
+  /// slowest first; of equally slow ones the earlier.
+  std::vector<SlowFrame> Slowest(std::size_t count) const { return SlowestOf(wall_, cpu_, count); }
+  static std::vector<SlowFrame> SlowestOf(const std::vector<double>& wall, const std::vector<double>& cpu,
+                                          std::size_t count);
 
  private:
   std::chrono::steady_clock::time_point wallStart_;

@@ -1,6 +1,8 @@
 #include "platform/render/mesh.h"
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace sw {
 
@@ -35,7 +37,56 @@ Vector3 AnyPerpendicular(const Vector3& n) {
   return glm::normalize(axis - n * glm::dot(n, axis));
 }
 
+// The log of bounds changes. A mesh goes in once until someone reads past it, so a ring rewritten
+// every frame adds one entry a frame; when nobody reads, the log starts over at its cap and a
+// reader that fell behind learns that it missed changes. Locked: content may be built on a
+// loading thread.
+struct BoundsLog {
+  std::mutex mutex;
+  std::vector<const Mesh*> entries;
+  std::uint64_t base = 1;      // the sequence number of entries[0]
+  std::uint64_t readUpTo = 1;  // the furthest any reader has read
+  std::uint64_t End() const { return base + entries.size(); }
+};
+constexpr std::size_t BOUNDS_LOG_CAP = 4096;
+BoundsLog& TheBoundsLog() {
+  static auto* log = new BoundsLog;  // never destroyed: meshes may change during exit
+  return *log;
+}
+
 }  // namespace
+
+std::uint64_t Mesh::BoundsChangeMark() {
+  BoundsLog& log = TheBoundsLog();
+  std::lock_guard lock(log.mutex);
+  log.readUpTo = std::max(log.readUpTo, log.End());
+  return log.End();
+}
+
+void Mesh::BoundsChangedSince(std::uint64_t& mark, BoundsChanges& out) {
+  BoundsLog& log = TheBoundsLog();
+  std::lock_guard lock(log.mutex);
+  out.meshes.clear();
+  out.complete = mark >= log.base && mark <= log.End();
+  if (out.complete)
+    out.meshes.insert(out.meshes.end(), log.entries.begin() + static_cast<std::ptrdiff_t>(mark - log.base),
+                      log.entries.end());
+  mark = log.End();
+  log.readUpTo = std::max(log.readUpTo, mark);
+}
+
+void Mesh::NoteBoundsChange() {
+  BoundsLog& log = TheBoundsLog();
+  std::lock_guard lock(log.mutex);
+  // Still unread since it went in: whoever reads next finds it there.
+  if (boundsLogged_ >= log.readUpTo && boundsLogged_ >= log.base) return;
+  if (log.entries.size() >= BOUNDS_LOG_CAP) {
+    log.base = log.End();
+    log.entries.clear();
+  }
+  boundsLogged_ = log.End();
+  log.entries.push_back(this);
+}
 
 Mesh::Mesh(const Mesh& other)
     : name(other.name),
@@ -57,8 +108,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
   uv_ = other.uv_;
   colors_ = other.colors_;
   triangles_ = other.triangles_;
-  bounds_ = other.bounds_;
-  boundsCurrent_ = other.boundsCurrent_;
+  SetBoundsState(other.bounds_, other.boundsCurrent_);
   Touch();
   return *this;
 }
@@ -85,8 +135,7 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
   uv_ = std::move(other.uv_);
   colors_ = std::move(other.colors_);
   triangles_ = std::move(other.triangles_);
-  bounds_ = other.bounds_;
-  boundsCurrent_ = other.boundsCurrent_;
+  SetBoundsState(other.bounds_, other.boundsCurrent_);
   Touch();
   other.Touch();
   return *this;
@@ -94,12 +143,12 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
 
 void Mesh::SetVertices(std::span<const Vector3> v) {
   Assign(vertices_, v);
-  boundsCurrent_ = false;
+  SetBoundsState(bounds_, false);
   Touch();
 }
 void Mesh::SetVertices(std::vector<Vector3>&& v) {
   vertices_ = std::move(v);
-  boundsCurrent_ = false;
+  SetBoundsState(bounds_, false);
   Touch();
 }
 void Mesh::SetNormals(std::span<const Vector3> v) {
@@ -150,8 +199,7 @@ void Mesh::Clear() {
   uv_.clear();
   colors_.clear();
   triangles_.clear();
-  bounds_ = {};
-  boundsCurrent_ = true;
+  SetBoundsState({}, true);
   Touch();
 }
 
@@ -203,24 +251,29 @@ void Mesh::RecalculateTangents() {
 }
 
 void Mesh::RecalculateBounds() {
-  if (vertices_.empty()) {
-    bounds_ = {};
-  } else {
+  Bounds b;
+  if (!vertices_.empty()) {
     Vector3 lo = vertices_[0], hi = vertices_[0];
     for (const Vector3& p : vertices_) {
       lo = glm::min(lo, p);
       hi = glm::max(hi, p);
     }
-    bounds_.SetMinMax(lo, hi);
+    b.SetMinMax(lo, hi);
   }
-  boundsCurrent_ = true;
+  SetBoundsState(b, true);
   Touch();
 }
 
 void Mesh::SetBounds(const Bounds& b) {
-  bounds_ = b;
-  boundsCurrent_ = true;
+  SetBoundsState(b, true);
   Touch();
+}
+
+void Mesh::SetBoundsState(const Bounds& b, bool current) {
+  if (b == bounds_ && current == boundsCurrent_) return;
+  bounds_ = b;
+  boundsCurrent_ = current;
+  NoteBoundsChange();
 }
 
 }  // namespace sw

@@ -65,11 +65,28 @@ class Mesh {
 
   /// Changes on every modification; unique across all meshes.
   std::uint64_t Version() const { return version_; }
+
+  /// The meshes whose bounds (or whether they are current) changed after a mark: for whoever
+  /// keeps boxes made from many meshes' bounds and would rather not read every mesh to learn that
+  /// a few changed. An address may belong to a mesh destroyed since (use it as a key only), and
+  /// complete is false when changes since the mark were dropped: then any mesh may have changed.
+  struct BoundsChanges {
+    std::vector<const Mesh*> meshes;
+    bool complete = true;
+  };
+  /// A mark for BoundsChangedSince: the changes made from now on.
+  static std::uint64_t BoundsChangeMark();
+  /// Fills out with the meshes whose bounds changed after mark (each at least once), and moves
+  /// mark on to now. out's storage is reused.
+  static void BoundsChangedSince(std::uint64_t& mark, BoundsChanges& out);
   /// For the graphics device only.
   GpuResourceHandle& GpuHandle() const { return gpu_; }
 
  private:
   void Touch() { version_ = GpuResourceHandle::NewVersion(); }
+  /// Sets the bounds and whether they are current, logging a change of either.
+  void SetBoundsState(const Bounds& b, bool current);
+  void NoteBoundsChange();
 
   std::vector<Vector3> vertices_;
   std::vector<Vector3> normals_;
@@ -81,6 +98,8 @@ class Mesh {
   bool boundsCurrent_ = true;
   std::uint64_t version_ = GpuResourceHandle::NewVersion();
   mutable GpuResourceHandle gpu_;
+  // Where this mesh last went into the log of bounds changes (0: never).
+  std::uint64_t boundsLogged_ = 0;
 };
 
 }  // namespace sw

@@ -3,6 +3,7 @@
 #include "content/decorations/decoration_kinds.h"
 #include "content/art/model_icon.h"
 #include "content/decorations/decoration_catalogue.h"
+#include "content/decorations/decoration_icon_warmer.h"
 #include "content/decorations/decoration_mesh.h"
 #include "platform/components/renderers.h"
 #include "platform/physics/layer_mask.h"
@@ -114,13 +115,22 @@ TEST_F(DecorationCatalogue, EveryKindMakesAReadableModelThatSitsInFrontOfItsPoin
 TEST_F(DecorationCatalogue, EveryEntryHasAnIconOfTheIconSize) {
   for (int size : {DecorationContent::ICON_SIZE, 64}) {
     for (const GeneralDecorationInfo& info : DecorationContent::Catalogue(size)) {
-      ASSERT_TRUE(info._guiIcon && info._guiIcon->texture) << info._id;
-      EXPECT_EQ(info._guiIcon->texture->Width(), size) << info._id;
-      EXPECT_EQ(info._guiIcon->texture->Height(), size) << info._id;
-      EXPECT_EQ(info._guiIcon->rect.width, static_cast<float>(size)) << info._id;
-      EXPECT_EQ(info._guiIcon->rect.height, static_cast<float>(size)) << info._id;
+      EXPECT_FALSE(info.IconDrawn()) << info._id << ": drawn when first asked for";
+      const std::shared_ptr<Sprite>& icon = info.GuiIcon();
+      ASSERT_TRUE(icon && icon->texture) << info._id;
+      EXPECT_TRUE(info.IconDrawn()) << info._id;
+      EXPECT_EQ(info.GuiIcon(), icon) << info._id << ": and kept";
+      EXPECT_EQ(icon->texture->Width(), size) << info._id;
+      EXPECT_EQ(icon->texture->Height(), size) << info._id;
+      EXPECT_EQ(icon->rect.width, static_cast<float>(size)) << info._id;
+      EXPECT_EQ(icon->rect.height, static_cast<float>(size)) << info._id;
     }
   }
   EXPECT_EQ(RenderModelIcon(Prefab{}, 32).width, 32) << "no template, still a picture of the size asked";
+  // Without a GL device nothing is drawn ahead of need: the tests pay for no model they never use.
+  DecorationsController* catalogue = DecorationContent::BuildDecorationCatalogue();
+  ASSERT_TRUE(catalogue->GetComponent<DecorationIconWarmer>());
+  Step(40);
+  for (const GeneralDecorationInfo& info : catalogue->DecorationInfos()) EXPECT_FALSE(info.IconDrawn()) << info._id;
   EXPECT_TRUE(RenderModelIcon(DecorationContent::Catalogue(8)[0]._decorationTemplate, 0).Empty());
 }

@@ -5,6 +5,7 @@
 #include "coil/coil.h"
 #include "coil/deform_element.h"
 #include "content/decorations/decoration_catalogue.h"
+#include "content/decorations/decoration_icon_warmer.h"
 #include "core/game_controller.h"
 #include "core/level.h"
 #include "gui/gui_manager.h"
@@ -190,7 +191,7 @@ TEST_F(DecorationsPicture, EveryIconShowsItsModelOnAClearGround) {
   const int across = 4, rowsDown = static_cast<int>((kinds.size() + across - 1) / across);
   Image sheet(across * size, rowsDown * size, Color::White());
   for (std::size_t i = 0; i < kinds.size(); ++i) {
-    const Image& icon = kinds[i]._guiIcon->texture->GetImage();
+    const Image& icon = kinds[i].GuiIcon()->texture->GetImage();
     ASSERT_EQ(icon.width, size) << kinds[i]._id;
     ASSERT_EQ(icon.height, size) << kinds[i]._id;
     EXPECT_EQ(icon.GetPixel(1, 1).a, 0.0f) << kinds[i]._id << ": the ground shows through";
@@ -214,4 +215,43 @@ TEST_F(DecorationsPicture, EveryIconShowsItsModelOnAClearGround) {
   if (const char* path = std::getenv("SW_DECORATION_ICONS"); path && *path) {
     EXPECT_TRUE(sheet.WritePng(path));
   }
+}
+
+TEST_F(DecorationsPicture, TheIconsAreDrawnAheadOfNeedAPieceAFrameEachAsIfAskedFor) {
+  SessionOptions o;
+  o.display = DisplayMode::Headless;
+  o.memoryPreferences = true;
+  o.acceptConsent = true;
+  o.width = 360;
+  o.height = 640;
+  session = std::make_unique<GameSession>(o);
+  if (session->displayMode() != DisplayMode::Headless) GTEST_SKIP() << "no headless GL on this machine";
+  ASSERT_TRUE(RunUntil([] { return DecorationsController::Instance() != nullptr; }));
+  DecorationsController* catalogue = DecorationsController::Instance();
+  auto* warmer = catalogue->GetComponent<DecorationIconWarmer>();
+  ASSERT_TRUE(warmer);
+  const auto& kinds = catalogue->DecorationInfos();
+  auto drawn = [&] {
+    std::size_t n = 0;
+    for (const GeneralDecorationInfo& info : kinds) n += info.IconDrawn() ? 1 : 0;
+    return n;
+  };
+  EXPECT_LE(drawn(), 1u) << "the scene's load draws them all no longer";
+  // A model in one frame, its icon in the next: at most one icon a frame.
+  int frames = 0;
+  for (std::size_t before = drawn(); drawn() < kinds.size() && frames < 100; ++frames) {
+    Frames(1);
+    EXPECT_LE(drawn(), before + 1) << "frame " << frames;
+    before = drawn();
+  }
+  EXPECT_EQ(drawn(), kinds.size());
+  EXPECT_GE(frames, static_cast<int>(kinds.size()));
+  Frames(2);
+  EXPECT_FALSE(warmer->enabled()) << "done, it switches itself off";
+  // Drawn ahead of need or when asked for, the same picture.
+  const std::vector<GeneralDecorationInfo> fresh = DecorationContent::Catalogue();
+  ASSERT_EQ(fresh.size(), kinds.size());
+  for (std::size_t i = 0; i < kinds.size(); ++i)
+    EXPECT_EQ(kinds[i].GuiIcon()->texture->GetImage().rgba, fresh[i].GuiIcon()->texture->GetImage().rgba)
+        << kinds[i]._id;
 }
