@@ -30,6 +30,11 @@ endforeach()
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web/include")
 add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web/include/web_compat.h"
   -Wno-deprecated-experimental-coroutine)
+# The game's damaged-file rules, its record reader and its frame tasks catch what they throw; without
+# this a thrown error would end the page, and a damaged save would end every visit after it. The
+# browser's own exception handling (every phone browser of the last years has it) costs least.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 function(sw_web_library name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "INCLUDE;DEFINE;LINK")
@@ -45,7 +50,7 @@ sw_web_library(PkgConfig::SDL2
 # emscripten's own GL ES 3 headers; the link flags below make WebGL 2 the context.
 sw_web_library(PkgConfig::GLES)
 sw_web_library(PkgConfig::EGL)
-# The browser has no curl: nothing in the game downloads yet.
+# The browser has no curl: its downloads go through the page's fetch (backends/web).
 sw_web_library(PkgConfig::CURL)
 sw_web_library(PkgConfig::BULLET
   INCLUDE "${SPOOLWRIGHT_WEB_DEPS}/include/bullet"
@@ -65,9 +70,11 @@ sw_web_library(CLI11::CLI11 INCLUDE "${SW_WEB_HOST_HEADERS}")
 sw_web_library(Threads::Threads)
 
 # The desktop's halves that have no meaning in a page: the EGL headless display, keeping Mesa's
-# driver loaded, the kernel's routing tables.
+# driver loaded, the kernel's routing tables, curl, and the system's address opener (the page
+# opens its own tabs).
 function(sw_web_platform_sources var)
-  list(FILTER ${var} EXCLUDE REGEX "/backends/egl/|/gl_driver_residency\\.cpp$|/desktop_reachability\\.cpp$")
+  list(FILTER ${var} EXCLUDE REGEX
+    "/backends/egl/|/backends/curl/|/gl_driver_residency\\.cpp$|/desktop_reachability\\.cpp$|/sdl_url_opener\\.cpp$")
   set(${var} ${${var}} PARENT_SCOPE)
 endfunction()
 
@@ -84,14 +91,20 @@ function(sw_web_app)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','FS','addRunDependency','removeRunDependency']"
+    # SDL's Web Audio output calls page functions of emscripten's that nothing else pulls in (a
+    # file, so that no shell or build tool reads their names' dollar signs).
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/src/app/web/page_functions.json"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${SPOOLWRIGHT_WEB_LEVEL_DATA}@/generated"
     "SHELL:--exclude-file *.md"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/app/web/pre.js")
   set_property(TARGET spoolwright APPEND PROPERTY LINK_DEPENDS
     "${CMAKE_SOURCE_DIR}/src/app/web/pre.js" "${CMAKE_SOURCE_DIR}/src/app/web/index.html"
+    "${CMAKE_SOURCE_DIR}/src/app/web/page_functions.json"
     "${SPOOLWRIGHT_WEB_LEVEL_DATA}/level_catalogue.bytes")
+  # The legal pages are also served beside the page: the player's browser opens them in a tab.
   add_custom_command(TARGET spoolwright POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/src/app/web/index.html"
-      "${CMAKE_BINARY_DIR}/site/index.html")
+      "${CMAKE_BINARY_DIR}/site/index.html"
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/assets/legal" "${CMAKE_BINARY_DIR}/site/legal")
 endfunction()

@@ -2,7 +2,11 @@
 
 #include "boot/game_session.h"
 #include "model/saves/saves.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backends/web/fetch_http_client.h"
+#else
 #include "platform/backends/curl/curl_http_client.h"
+#endif
 #include "platform/backends/desktop/desktop_reachability.h"
 #include "platform/backends/sdl_gles/sdl_url_opener.h"
 #include "platform/core/log.h"
@@ -35,6 +39,15 @@ class LocalServicesReachability : public IReachability {
   bool allLocal_;
 };
 
+std::unique_ptr<IHttpClient> SystemHttpClient(const ServiceSettings& settings) {
+#ifdef __EMSCRIPTEN__
+  // A page trusts the browser's certificate authorities and can name no others.
+  return std::make_unique<FetchHttpClient>();
+#else
+  return std::make_unique<CurlHttpClient>(CurlHttpOptions{settings.trustedCertificates});
+#endif
+}
+
 bool AllConfiguredServicesAreLocal(const ServiceSettings& s) {
   int configured = 0;
   for (const std::string* url : {&s.consentHost, &s.remoteValuesUrl, &s.collectorUrl}) {
@@ -63,7 +76,7 @@ void InstallNetworkServices(const SessionOptions& options, Paths& paths, bool ke
   if (options.makeHttp)
     Services::SetHttp(options.makeHttp());
   else
-    Services::SetHttp(std::make_unique<CurlHttpClient>(CurlHttpOptions{settings.trustedCertificates}));
+    Services::SetHttp(SystemHttpClient(settings));
 
   // The one place the session's reachability is chosen: the ads flag's no-connection mode and
   // --offline make the device read as offline for every service alike.

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstdio>
 #include <string>
 
 namespace std {
@@ -54,6 +55,21 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
   from_chars_result r = from_chars(first, last, d, fmt);
   if (r.ec == errc{}) value = static_cast<float>(d);
   return r;
+}
+
+// Nor does it write floating-point numbers; this writes a float in the fewest significant digits
+// that read back as the same float, as the standard's shortest form does (the digits are the
+// same; the choice between plain and exponent notation may differ).
+inline to_chars_result to_chars(char* first, char* last, float value) {
+  char text[32];
+  int length = 0;
+  for (int digits = 1; digits <= 9; ++digits) {
+    length = snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (strtof(text, nullptr) == value) break;
+  }
+  if (length < 0 || length > last - first) return {last, errc::value_too_large};
+  for (int i = 0; i < length; ++i) first[i] = text[i];
+  return {first + length, errc{}};
 }
 
 }  // namespace std

@@ -5,6 +5,8 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/render/input_event.h"
+#include "platform/services/http_client.h"
+#include "platform/services/services.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_query.h"
 
@@ -14,7 +16,9 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +44,9 @@ struct Page {
   bool paused = false;
   bool firstFrameDrawn = false;
   std::string reply;  // what the last page hook returned, kept alive for the caller to read
+  // Downloads a page hook started through the game's own client, by their number.
+  std::map<int, std::unique_ptr<HttpTransfer>> downloads;
+  int nextDownload = 1;
 };
 
 Page* page = nullptr;
@@ -111,9 +118,45 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* sw_report() {
   if (!page || !page->session) return "null";
-  page->reply = page->session->Report().dump();
+  nlohmann::json report = page->session->Report();
+  // Whether the page has told the game it went to the background (a hidden tab).
+  report["page"] = {{"paused", page->paused}};
+  page->reply = report.dump();
   return page->reply.c_str();
 }
+
+/// Starts a download through the client the game's services use (GET, or POST with a body), with
+/// the game's own time-out and size cap rules; returns its number for sw_download_result.
+EMSCRIPTEN_KEEPALIVE int sw_download(const char* url, const char* body, int timeoutMs, int maxBytes) {
+  HttpRequest request;
+  request.url = url;
+  if (body && *body) {
+    request.method = HttpMethod::Post;
+    request.body = body;
+    request.contentType = "application/json";
+  }
+  request.timeout = std::chrono::milliseconds(timeoutMs);
+  request.maxResponseBytes = static_cast<std::size_t>(maxBytes);
+  const int id = page->nextDownload++;
+  page->downloads[id] = Services::Http().Start(std::move(request));
+  return id;
+}
+
+/// null while the download runs, then {"error":..,"status":..,"body":..,"message":..}; a number
+/// never given or already dropped: {"error":"Unknown"}.
+EMSCRIPTEN_KEEPALIVE const char* sw_download_result(int id) {
+  auto it = page->downloads.find(id);
+  if (it == page->downloads.end()) return "{\"error\":\"Unknown\"}";
+  if (!it->second->Done()) return "null";
+  const HttpResponse& r = it->second->Response();
+  page->reply =
+      nlohmann::json{{"error", HttpErrorName(r.error)}, {"status", r.status}, {"body", r.body}, {"message", r.message}}
+          .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return page->reply.c_str();
+}
+
+/// Drops a download's handle, which cancels it if it still runs.
+EMSCRIPTEN_KEEPALIVE void sw_download_drop(int id) { page->downloads.erase(id); }
 
 /// The button's centre in the canvas's pixels, origin bottom-left, and the canvas's size:
 /// {"x":..,"y":..,"width":..,"height":..}, or null when no such button is on screen.

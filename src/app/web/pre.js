@@ -49,6 +49,7 @@ Module['preRun'].push(function () {
         console.error('Storage: the browser refused the save: ' + err);
       } else {
         stored = now;
+        Module['swStoredCount'] = (Module['swStoredCount'] || 0) + 1;
       }
       if (again) { again = false; persist(); }
     });
@@ -67,3 +68,24 @@ Module['preRun'].push(function () {
   // The tab may be closed from hidden; what the pause wrote must be on its way by then.
   window.addEventListener('pagehide', persist);
 });
+
+// A browser starts a page's sound only after the player has touched it, and only from inside the
+// touch's own handler: the game's sound output (Web Audio, opened by SDL at start) is resumed from
+// the first touch, click or key, on the page itself. Until then the game plays on silently.
+(function () {
+  var EVENTS = ['touchend', 'pointerup', 'mousedown', 'keydown'];
+  function unlock() {
+    var sdl = Module['SDL2'];
+    var context = sdl && sdl.audioContext;
+    if (!context) return;
+    if (context.state === 'running') return stop();
+    context.resume().then(function () {
+      if (context.state === 'running') stop();
+    }, function () {});
+  }
+  function stop() {
+    EVENTS.forEach(function (type) { window.removeEventListener(type, unlock, true); });
+    Module['swAudioUnlocked'] = true;
+  }
+  EVENTS.forEach(function (type) { window.addEventListener(type, unlock, true); });
+})();

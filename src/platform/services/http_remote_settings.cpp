@@ -1,6 +1,7 @@
 #include "platform/services/http_remote_settings.h"
 
 #include "platform/core/log.h"
+#include "platform/core/threads.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/record_error.h"
 
@@ -73,7 +74,7 @@ void HttpRemoteSettings::Update() {
   const HttpResponse& response = done->Response();
   if (!response.ok()) return Fail(response.status, response.Describe());
   readingStatus_ = response.status;
-  reading_ = std::async(std::launch::async, [body = response.body, url = url_, cacheFile = cacheFile_]() -> Read {
+  auto readDocument = [body = response.body, url = url_, cacheFile = cacheFile_]() -> Read {
     Read read;
     read.document = RemoteDocument::Parse(body, read.why);
     if (!read.document) return read;
@@ -84,7 +85,15 @@ void HttpRemoteSettings::Update() {
       read.cacheError = e.what();
     }
     return read;
-  });
+  };
+  if constexpr (CAN_START_THREADS) {
+    reading_ = std::async(std::launch::async, std::move(readDocument));
+  } else {
+    // Read in place; the next Update takes it.
+    std::promise<Read> now;
+    now.set_value(readDocument());
+    reading_ = now.get_future();
+  }
 }
 
 void HttpRemoteSettings::Fail(int status, std::string error) {

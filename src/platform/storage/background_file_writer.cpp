@@ -26,6 +26,13 @@ void BackgroundFileWriter::Replace(std::filesystem::path file, std::string text)
 }
 
 void BackgroundFileWriter::Queue(Op op) {
+  if (mode_ == Mode::InPlace) {
+    // In order, at once: there is no other thread to wait for.
+    std::string error = Write(op);
+    std::lock_guard lock(mutex_);
+    if (!error.empty()) errors_.push_back(std::move(error));
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     ops_.push_back(std::move(op));
@@ -44,6 +51,22 @@ std::vector<std::string> BackgroundFileWriter::TakeErrors() {
   return std::exchange(errors_, {});
 }
 
+std::string BackgroundFileWriter::Write(const Op& op) {
+  std::string error;
+  if (op.replace) {
+    try {
+      AtomicFile::Write(op.file, {reinterpret_cast<const std::uint8_t*>(op.text.data()), op.text.size()});
+    } catch (const RecordError& e) {
+      error = e.what();
+    }
+  } else {
+    std::ofstream out(op.file, std::ios::binary | std::ios::app);
+    out << op.text;
+    if (!out) error = "cannot append to " + op.file.string();
+  }
+  return error;
+}
+
 void BackgroundFileWriter::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -53,18 +76,7 @@ void BackgroundFileWriter::Run() {
     ops_.pop_front();
     busy_ = true;
     lock.unlock();
-    std::string error;
-    if (op.replace) {
-      try {
-        AtomicFile::Write(op.file, {reinterpret_cast<const std::uint8_t*>(op.text.data()), op.text.size()});
-      } catch (const RecordError& e) {
-        error = e.what();
-      }
-    } else {
-      std::ofstream out(op.file, std::ios::binary | std::ios::app);
-      out << op.text;
-      if (!out) error = "cannot append to " + op.file.string();
-    }
+    std::string error = Write(op);
     lock.lock();
     busy_ = false;
     if (!error.empty()) errors_.push_back(std::move(error));

@@ -2,6 +2,8 @@
 // File writes that must not cost a frame: they are queued here and done in order on a thread of
 // the writer's own, so an append queued after a replacement lands in the new file. The thread
 // starts with the first write; the destructor finishes every queued write before it returns.
+#include "platform/core/threads.h"
+
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -14,7 +16,10 @@ namespace sw {
 
 class BackgroundFileWriter {
  public:
-  BackgroundFileWriter() = default;
+  /// OwnThread unless the build may start no threads (a browser page): InPlace does each write
+  /// at once, in the caller's thread, with the same order and error rules.
+  enum class Mode { OwnThread, InPlace };
+  explicit BackgroundFileWriter(Mode mode = CAN_START_THREADS ? Mode::OwnThread : Mode::InPlace) : mode_(mode) {}
   ~BackgroundFileWriter();
   BackgroundFileWriter(const BackgroundFileWriter&) = delete;
   BackgroundFileWriter& operator=(const BackgroundFileWriter&) = delete;
@@ -37,6 +42,9 @@ class BackgroundFileWriter {
   };
   void Queue(Op op);
   void Run();
+  /// Does one write; empty when it went well, else why not.
+  static std::string Write(const Op& op);
+  const Mode mode_;
 
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -16,12 +16,22 @@ std::string Read(const std::filesystem::path& file) {
   s << in.rdbuf();
   return s.str();
 }
+
+// Every rule holds for the writer's own thread and for writes done in place (a browser page).
+class BackgroundFileWriterModes : public ::testing::TestWithParam<BackgroundFileWriter::Mode> {};
+
 }  // namespace
 
-TEST(BackgroundFileWriter, WritesLandInTheOrderTheyWereQueued) {
+INSTANTIATE_TEST_SUITE_P(Modes, BackgroundFileWriterModes,
+                         ::testing::Values(BackgroundFileWriter::Mode::OwnThread, BackgroundFileWriter::Mode::InPlace),
+                         [](const auto& info) {
+                           return info.param == BackgroundFileWriter::Mode::OwnThread ? "OwnThread" : "InPlace";
+                         });
+
+TEST_P(BackgroundFileWriterModes, WritesLandInTheOrderTheyWereQueued) {
   TempDir dir;
   const auto file = dir / "queue.txt";
-  BackgroundFileWriter writer;
+  BackgroundFileWriter writer(GetParam());
   for (int round = 0; round < 50; ++round) {
     writer.Append(file, "a\n");
     writer.Replace(file, "b\n");
@@ -32,10 +42,10 @@ TEST(BackgroundFileWriter, WritesLandInTheOrderTheyWereQueued) {
   EXPECT_TRUE(writer.TakeErrors().empty());
 }
 
-TEST(BackgroundFileWriter, FailuresAreHandedBackForTheLogAndTheDestructorFinishesTheQueue) {
+TEST_P(BackgroundFileWriterModes, FailuresAreHandedBackForTheLogAndTheDestructorFinishesTheQueue) {
   TempDir dir;
   {
-    BackgroundFileWriter writer;
+    BackgroundFileWriter writer(GetParam());
     writer.Append(dir / "missing" / "queue.txt", "x\n");
     writer.Replace(dir / "missing" / "cache.json", "{}");
     writer.Flush();
