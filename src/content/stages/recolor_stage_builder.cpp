@@ -130,7 +130,7 @@ GameplayStageRecolor* AttachRecolorStage(Transform* stages, Coil& coil, const Tw
                                {BrushControlType::Drag, RecolorContent::DragController()}};
   stage->_defaultBrushTemplate = RecolorContent::DefaultBrush();
 
-  // The colour symbols on the shining rings: a decal about three rings wide, over every third ring.
+  // The colour symbols on the shining rings: a decal over every four rings, nearly as wide.
   auto* decals = stageObj->AddComponent<RingSymbolDecals>();
   decals->_stage = stage->SelfRef(stage);
   for (int s = 0; s < COLOUR_SYMBOL_COUNT; ++s)
@@ -138,8 +138,9 @@ GameplayStageRecolor* AttachRecolorStage(Transform* stages, Coil& coil, const Tw
   static std::shared_ptr<Mesh> quad = QuadMesh(1, 1);
   decals->_quad = quad;
   decals->_ringSpacing = CoilContent::Layout().spacing;
-  decals->_ringsPerSymbol = 3;
-  decals->_symbolSize = 2.4f * CoilContent::Layout().spacing;
+  decals->_ringsPerSymbol = 4;
+  decals->_symbolSize = 3.4f * CoilContent::Layout().spacing;
+  decals->_alpha = 0.55f;
   // Every run wears at most one decal per ring, so a coil never needs more than its rings.
   decals->_poolSize = CoilContent::Layout().ringCount;
   return stage;

@@ -23,7 +23,7 @@ constexpr float ITEM_GAP = 178.0f;
 constexpr float ROW_Y = 600.0f;
 constexpr float SWATCH_INSET = 0.74f;
 // The colour symbol sits well inside the swatch, clear of the rim.
-constexpr float SYMBOL_INSET = 0.4f;
+constexpr float SYMBOL_INSET = 0.44f;
 constexpr float SHADOW_DROP = 9.0f;
 
 /// Centres the row on the items it shows, however many colours the level has.
