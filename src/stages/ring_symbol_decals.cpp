@@ -40,7 +40,8 @@ void RingSymbolDecals::LateUpdate() {
     const Vector3 eye = camera->transform()->position();
     const std::vector<DeformElement*>& targets = stage->TargetDeformElements();
     // Runs of neighbouring rings still waiting for the colour; each run gets evenly spread decals.
-    std::vector<DeformElement*> run;
+    std::vector<DeformElement*>& run = _run;
+    run.clear();
     auto placeRun = [&] {
       const int n = static_cast<int>(run.size());
       if (n == 0) return;

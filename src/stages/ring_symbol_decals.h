@@ -11,6 +11,7 @@
 
 namespace sw {
 
+class DeformElement;
 class GameplayStageRecolor;
 class Material;
 class Mesh;
@@ -50,6 +51,8 @@ class RingSymbolDecals : public Component {
   void HideFrom(int index);
 
   std::vector<Ref<GameObject>> _pool;
+  /// The run being gathered, kept so a frame allocates nothing once warm.
+  std::vector<DeformElement*> _run;
   int _shown = 0;
   ColourSymbol _symbol = ColourSymbol::Circle;
 };
