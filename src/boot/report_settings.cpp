@@ -26,11 +26,14 @@ json SettingsReport() {
   json s;
   s["sound"] = Saves::IsSounds().Value();
   s["vibration"] = Saves::IsVibration().Value();
+  s["colourSymbols"] = Saves::IsColourSymbols().Value();
   s["soundLabel"] = nullptr;
   s["vibrationLabel"] = nullptr;
+  s["colourSymbolsLabel"] = nullptr;
   if (auto* screen = Screen<SettingsScreen>(ScreenTypes::Settings); screen && screen->isActiveAndEnabled()) {
     if (Text* t = screen->_soundsLabel.Get()) s["soundLabel"] = t->text();
     if (Text* t = screen->_vibrationLabel.Get()) s["vibrationLabel"] = t->text();
+    if (Text* t = screen->_symbolsLabel.Get()) s["colourSymbolsLabel"] = t->text();
   }
   s["haptics"] = Services::Haptics().IsHapticsActive();
   json audio;

@@ -1,11 +1,16 @@
 #pragma once
 #include "platform/core/event.h"
 #include "platform/core/object.h"
+#include "stages/colour_symbol.h"
+
+#include <array>
+#include <memory>
 
 namespace sw {
 
 class Button;
 class UIImage;
+struct Sprite;
 
 /// One button of the colour palette: shows a target colour and says when it is tapped.
 class GUIColorItem : public Component {
@@ -17,18 +22,26 @@ class GUIColorItem : public Component {
   Ref<UIImage> _image;
   float _defaultScale = 1.0f;
   float _activeScale = 1.25f;
+  /// The colour's symbol, over the swatch, while the player has the colour symbols on.
+  Ref<UIImage> _symbolImage;
+  std::array<std::shared_ptr<Sprite>, COLOUR_SYMBOL_COUNT> _symbolSprites;
 
-  /// Takes the colour and shows it, opaque whatever alpha the target gave it.
+  /// Takes the colour and shows it, opaque whatever alpha the target gave it, with its symbol
+  /// when the symbols are on.
   void Initialize(const Color& color);
   /// The selected item stands out at _activeScale, the others sit at _defaultScale.
   void SetState(bool isActive);
   const Color& GetColor() const { return _color; }
   bool IsSelected() const { return _isSelected; }
+  ColourSymbol Symbol() const { return ColourSymbolFor(_color); }
+  bool IsSymbolShown() const;
 
  protected:
   void OnEnable() override;
 
  private:
+  void RefreshSymbol();
+
   Color _color = Color::White();
   bool _isSelected = false;
 };

@@ -12,6 +12,7 @@ void SettingsScreen::OnEnable() {
   if (Button* b = _closeButton.Get()) ListenWhileEnabled(b->onClick, [this] { CloseButtonHandler(); });
   if (Button* b = _soundButton.Get()) ListenWhileEnabled(b->onClick, [this] { SoundsButtonHandler(); });
   if (Button* b = _vibrationButton.Get()) ListenWhileEnabled(b->onClick, [this] { VibrationButtonHandler(); });
+  if (Button* b = _symbolsButton.Get()) ListenWhileEnabled(b->onClick, [this] { SymbolsButtonHandler(); });
   RefreshLabels();
 }
 
@@ -32,6 +33,13 @@ void SettingsScreen::VibrationButtonHandler() {
   Services::Haptics().SetHapticsActive(vibration.Value() > 0);
 }
 
+void SettingsScreen::SymbolsButtonHandler() {
+  // Stored at once, like the other switches: the store is written before the screen can move on.
+  PrefsInt& symbols = Saves::IsColourSymbols();
+  symbols.SetValue(symbols.Value() > 0 ? 0 : 1);
+  RefreshLabels();
+}
+
 void SettingsScreen::RefreshLabels() {
   const bool sound = Saves::IsSounds().Value() > 0;
   const bool vibration = Saves::IsVibration().Value() > 0;
@@ -45,6 +53,8 @@ void SettingsScreen::RefreshLabels() {
   };
   show(_soundsLabel.Get(), _soundFace.Get(), sound, Saves::IsSounds().Value());
   show(_vibrationLabel.Get(), _vibrationFace.Get(), vibration, Saves::IsVibration().Value());
+  const int symbols = Saves::IsColourSymbols().Value();
+  show(_symbolsLabel.Get(), _symbolsFace.Get(), symbols > 0, symbols);
   if (UIImage* icon = _soundIcon.Get())
     if (auto sprite = sound ? _soundOnSprite : _soundOffSprite) icon->sprite = sprite;
 }

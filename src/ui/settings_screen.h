@@ -10,8 +10,8 @@ namespace sw {
 
 class Sprite;
 
-/// The sound and vibration switches. Both are the player's persisted values; vibration also
-/// switches the device's haptics at once.
+/// The sound, vibration and colour symbol switches. All are the player's persisted values;
+/// vibration also switches the device's haptics at once.
 class SettingsScreen : public GUIScreen {
  public:
   SettingsScreen() { _screenType = ScreenTypes::Settings; }
@@ -22,6 +22,11 @@ class SettingsScreen : public GUIScreen {
   Ref<Button> _vibrationButton;
   Ref<Text> _soundsLabel;
   Ref<Text> _vibrationLabel;
+  /// Shapes on the palette's buttons and the rings they paint, for players who tell colours apart
+  /// poorly. Off until the player turns it on.
+  Ref<Button> _symbolsButton;
+  Ref<Text> _symbolsLabel;
+  Ref<UIImage> _symbolsFace;
   /// The speaker beside the sound switch, showing sound waves or a muted speaker.
   Ref<UIImage> _soundIcon;
   std::shared_ptr<Sprite> _soundOnSprite;
@@ -39,6 +44,7 @@ class SettingsScreen : public GUIScreen {
   void CloseButtonHandler();
   void SoundsButtonHandler();
   void VibrationButtonHandler();
+  void SymbolsButtonHandler();
 
   /// "On" for any value above 0, "Off" otherwise.
   static const char* SwitchText(int value);

@@ -165,6 +165,27 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["brush"]["color"], r["palette"]["colors"][1]);
          EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
        }},
+      {"scripts/play --headless --accept-consent --size 270x480 --pref current_level_key=30 --pref "
+       "IS_COLOUR_SYMBOLS_KEY=1 --level 30 --script "
+       "docs/examples/colour_symbols.json",
+       [](const json& r, const std::filesystem::path&) {
+         EXPECT_EQ(r["settings"]["colourSymbols"], 1);
+         EXPECT_EQ(r["level"]["state"], "Color");
+         EXPECT_EQ(r["palette"]["active"], 3);
+         EXPECT_EQ(r["palette"]["symbols"], json::parse(R"(["circle", "triangle", "diamond", "hexagon", "square"])"));
+         EXPECT_GE(r["palette"]["ringSymbols"].get<int>(), 1) << "the violet's rings shine with its hexagon";
+         EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
+       }},
+      {"scripts/play --headless --accept-consent --size 540x960 --pref current_level_key=30 --pref "
+       "IS_COLOUR_SYMBOLS_KEY=1 --level 30 --script "
+       "docs/images/colour_symbols_script.json",
+       [](const json& r, const std::filesystem::path& cwd) {
+         EXPECT_TRUE(IsPng(cwd / "colour_symbols.png"));
+         EXPECT_EQ(r["palette"]["symbols"].size(), 5u);
+         EXPECT_EQ(r["palette"]["symbols"][3], "hexagon") << "the picked colour's symbol";
+         EXPECT_GE(r["palette"]["ringSymbols"].get<int>(), 1);
+         EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
+       }},
       {"scripts/play --headless --accept-consent --level 12 --frames 10 --script docs/examples/level_target.json",
        [](const json& r, const std::filesystem::path& cwd) {
          for (const char* name : {"target_form.png", "target_color.png", "target_finished.png"})

@@ -2,6 +2,7 @@
 // catalogue entry hold what the game relies on.
 #include "content/coil/coil_content.h"
 #include "content/decorations/decoration_kinds.h"
+#include "content/levels/colour_vision.h"
 #include "content/levels/level_catalogue.h"
 #include "content/levels/level_templates.h"
 #include "model/saves/saves.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 using namespace sw;
@@ -99,6 +101,33 @@ TEST_F(ShippedLevels, DistinctColoursAreFarEnoughApartForThePalette) {
       }
     }
   }
+}
+
+TEST_F(ShippedLevels, ColoursStayApartForColourBlindPlayersOrWearDifferentSymbols) {
+  auto hex = [](const Color& c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", static_cast<int>(std::lround(c.r * 255)),
+                  static_cast<int>(std::lround(c.g * 255)), static_cast<int>(std::lround(c.b * 255)));
+    return std::string(text);
+  };
+  int resolvedBySymbols = 0;
+  for (const LevelTemplateInfo& level : catalogue->_levels) {
+    SCOPED_TRACE(level._name);
+    const std::vector<Color> colours = DistinctColours(*RecordsOf(level._index).at(0));
+    for (const ColourCollision& c : FindColourCollisions(colours)) {
+      if (c.symbolsDiffer) {
+        ++resolvedBySymbols;
+        continue;
+      }
+      ADD_FAILURE() << hex(colours[static_cast<std::size_t>(c.first)]) << " and "
+                    << hex(colours[static_cast<std::size_t>(c.second)]) << " are " << c.difference << " apart for "
+                    << ColourVisionName(c.vision) << " (at least " << MIN_COLOUR_DIFFERENCE
+                    << " wanted) and wear the same symbol";
+    }
+  }
+  // The shipped levels do lean on the symbols (yellow beside amber, navy beside plum): the check
+  // above is not passing only because no pair ever comes close.
+  EXPECT_GT(resolvedBySymbols, 0);
 }
 
 TEST_F(ShippedLevels, EveryDecorationIsAKindOfTheCatalogueAndSitsOnWoundThread) {

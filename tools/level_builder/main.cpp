@@ -9,6 +9,7 @@
 #include "coil/idecoration.h"
 #include "content/coil/coil_content.h"
 #include "content/decorations/decoration_kinds.h"
+#include "content/levels/colour_vision.h"
 #include "content/levels/level_catalogue.h"
 #include "content/scenes/camera_tuning.h"
 #include "content/tuning/tuning.h"
@@ -32,6 +33,8 @@
 #include "scoring/coil_progress_controller.h"
 #include "scoring/levels_creater_saver.h"
 #include "scoring/spools_targets_controller.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -187,6 +190,21 @@ void CheckColours(const LevelSource& level) {
   }
   if (static_cast<int>(distinct.size()) > MAX_COLOURS)
     throw std::runtime_error(level.file.filename().string() + ": more than five colours");
+  // Colours some players cannot tell apart need shapes that tell them apart.
+  const std::vector<ColourCollision> clashes = UnresolvedColourCollisions(distinct);
+  if (!clashes.empty()) {
+    auto hex = [](const Color& c) {
+      return fmt::format("#{:02X}{:02X}{:02X}", static_cast<int>(std::lround(c.r * 255)),
+                         static_cast<int>(std::lround(c.g * 255)), static_cast<int>(std::lround(c.b * 255)));
+    };
+    const ColourCollision& c = clashes.front();
+    throw std::runtime_error(
+        fmt::format("{}: {} and {} are too close for {} (difference {:.1f}, at least {} wanted) "
+                    "and wear the same colour symbol",
+                    level.file.filename().string(), hex(distinct[static_cast<std::size_t>(c.first)]),
+                    hex(distinct[static_cast<std::size_t>(c.second)]), ColourVisionName(c.vision), c.difference,
+                    MIN_COLOUR_DIFFERENCE));
+  }
 }
 
 /// Scans the level's silhouette onto a fresh coil, raises and paints the rings to the target,

@@ -3,8 +3,10 @@
 #include "coil/coil.h"
 #include "coil/thread_controller.h"
 #include "coil/thread_raycaster.h"
+#include "content/art/colour_symbol_art.h"
 #include "content/coil/coil_content.h"
 #include "content/decorations/decoration_mesh.h"
+#include "content/primitives.h"
 #include "platform/components/renderers.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/render/material.h"
@@ -13,6 +15,7 @@
 #include "stages/brush_controller_drag.h"
 #include "stages/brush_controller_swipe.h"
 #include "stages/gameplay_stage_recolor.h"
+#include "stages/ring_symbol_decals.h"
 
 #include <vector>
 
@@ -126,6 +129,20 @@ GameplayStageRecolor* AttachRecolorStage(Transform* stages, Coil& coil, const Tw
   stage->_brushControlInfos = {{BrushControlType::Swipe, RecolorContent::SwipeController()},
                                {BrushControlType::Drag, RecolorContent::DragController()}};
   stage->_defaultBrushTemplate = RecolorContent::DefaultBrush();
+
+  // The colour symbols on the shining rings: a decal over every four rings, nearly as wide.
+  auto* decals = stageObj->AddComponent<RingSymbolDecals>();
+  decals->_stage = stage->SelfRef(stage);
+  for (int s = 0; s < COLOUR_SYMBOL_COUNT; ++s)
+    decals->_materials[static_cast<std::size_t>(s)] = ColourSymbolArt::GlyphMaterial(static_cast<ColourSymbol>(s));
+  static std::shared_ptr<Mesh> quad = QuadMesh(1, 1);
+  decals->_quad = quad;
+  decals->_ringSpacing = CoilContent::Layout().spacing;
+  decals->_ringsPerSymbol = 4;
+  decals->_symbolSize = 3.4f * CoilContent::Layout().spacing;
+  decals->_alpha = 0.55f;
+  // Every run wears at most one decal per ring, so a coil never needs more than its rings.
+  decals->_poolSize = CoilContent::Layout().ringCount;
   return stage;
 }
 

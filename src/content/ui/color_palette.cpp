@@ -1,5 +1,6 @@
 #include "content/ui/color_palette.h"
 
+#include "content/art/colour_symbol_art.h"
 #include "content/primitives.h"
 #include "content/ui/ui_kit.h"
 #include "platform/render/texture_2d.h"
@@ -21,6 +22,8 @@ constexpr float ITEM_GAP = 178.0f;
 // Between the coil's shadow and the finish button.
 constexpr float ROW_Y = 600.0f;
 constexpr float SWATCH_INSET = 0.74f;
+// The colour symbol sits well inside the swatch, clear of the rim.
+constexpr float SYMBOL_INSET = 0.44f;
 constexpr float SHADOW_DROP = 9.0f;
 
 /// Centres the row on the items it shows, however many colours the level has.
@@ -67,8 +70,16 @@ GUIColorItem* BuildItem(Transform* row, int index) {
   swatch->raycastTarget = false;
   UiKit::Rect(swatch)->Place({0.5f, 0.5f}, {ITEM_SIZE * SWATCH_INSET, ITEM_SIZE * SWATCH_INSET});
 
+  UIImage* symbol = UiKit::Image(swatch->transform(), "Symbol", Color::White(), nullptr);
+  symbol->raycastTarget = false;
+  UiKit::Rect(symbol)->Place({0.5f, 0.5f}, {ITEM_SIZE * SYMBOL_INSET, ITEM_SIZE * SYMBOL_INSET});
+  symbol->gameObject()->SetActive(false);
+  for (int s = 0; s < COLOUR_SYMBOL_COUNT; ++s)
+    item->_symbolSprites[static_cast<std::size_t>(s)] = ColourSymbolArt::GlyphSprite(static_cast<ColourSymbol>(s));
+
   item->_selectButton = button->SelfRef(button);
   item->_image = swatch->SelfRef(swatch);
+  item->_symbolImage = symbol->SelfRef(symbol);
   return item;
 }
 

@@ -1,5 +1,6 @@
 #include "content/ui/screens.h"
 
+#include "content/art/colour_symbol_art.h"
 #include "content/ui/ui_kit.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/settings_screen.h"
@@ -8,8 +9,8 @@ namespace sw {
 
 namespace {
 
-// The card, measured from its top-left corner: the title, two rows and the close button below.
-constexpr Vector2 CARD_SIZE{1160, 1200};
+// The card, measured from its top-left corner: the title, three rows and the close button below.
+constexpr Vector2 CARD_SIZE{1160, 1440};
 constexpr Vector2 SWITCH_SIZE{330, 170};
 constexpr float ROW_HEIGHT = 170;
 constexpr float FIRST_ROW_TOP = 380;
@@ -24,11 +25,12 @@ struct SwitchRow {
 };
 
 // One row: the setting's icon in teal, its name, and on the right the switch showing its state.
-SwitchRow Row(Transform* card, const std::string& name, const std::string& title, IconId icon, float top) {
-  UIImage* glyph = UiKit::Image(card, name + "Icon", Palette::SECONDARY, UiKit::IconSprite(icon));
+SwitchRow Row(Transform* card, const std::string& name, const std::string& title, std::shared_ptr<Sprite> icon,
+              float top, float titleSize = 72) {
+  UIImage* glyph = UiKit::Image(card, name + "Icon", Palette::SECONDARY, std::move(icon));
   UiKit::Rect(glyph)->Place({0.0f, 1.0f}, {150, 150}, {INSET, -(top + 10)});
   glyph->raycastTarget = false;
-  Text* t = UiKit::Label(card, name + "Title", title, 72, Palette::TEXT_DARK, TextAnchor::MiddleLeft);
+  Text* t = UiKit::Label(card, name + "Title", title, titleSize, Palette::TEXT_DARK, TextAnchor::MiddleLeft);
   UiKit::Rect(t)->Place({0.0f, 1.0f}, {420, ROW_HEIGHT}, {INSET + 190, -top});
   t->raycastTarget = false;
   Button* b = UiKit::TextButton(card, name + "Button", "On", SWITCH_SIZE, ButtonStyle::Secondary);
@@ -50,8 +52,12 @@ GUIScreen* BuildSettingsScreen(Transform* canvas) {
   UiKit::Rect(title)->Place({0.5f, 1.0f}, {900, 160}, {0, -120});
 
   auto* screen = root->AddComponent<SettingsScreen>();
-  SwitchRow sound = Row(c, "Sound", "SOUND", IconId::SoundOn, FIRST_ROW_TOP);
-  SwitchRow vibration = Row(c, "Vibration", "VIBRATION", IconId::Vibration, FIRST_ROW_TOP + ROW_STEP);
+  SwitchRow sound = Row(c, "Sound", "SOUND", UiKit::IconSprite(IconId::SoundOn), FIRST_ROW_TOP);
+  SwitchRow vibration =
+      Row(c, "Vibration", "VIBRATION", UiKit::IconSprite(IconId::Vibration), FIRST_ROW_TOP + ROW_STEP);
+  // Two lines of a smaller size: the name is longer than the others.
+  SwitchRow symbols =
+      Row(c, "Symbols", "COLOUR SYMBOLS", ColourSymbolArt::SettingIconSprite(), FIRST_ROW_TOP + 2 * ROW_STEP, 60);
   screen->_soundButton = sound.button->SelfRef(sound.button);
   screen->_soundsLabel = sound.label->SelfRef(sound.label);
   screen->_soundFace = sound.face->SelfRef(sound.face);
@@ -61,6 +67,9 @@ GUIScreen* BuildSettingsScreen(Transform* canvas) {
   screen->_vibrationButton = vibration.button->SelfRef(vibration.button);
   screen->_vibrationLabel = vibration.label->SelfRef(vibration.label);
   screen->_vibrationFace = vibration.face->SelfRef(vibration.face);
+  screen->_symbolsButton = symbols.button->SelfRef(symbols.button);
+  screen->_symbolsLabel = symbols.label->SelfRef(symbols.label);
+  screen->_symbolsFace = symbols.face->SelfRef(symbols.face);
   screen->_switchOnSprite = UiKit::PillSprite(ButtonStyle::Secondary);
   screen->_switchOffSprite = UiKit::PillSprite(ButtonStyle::Ghost);
   screen->_switchOnTextColor = Palette::TEXT_LIGHT;

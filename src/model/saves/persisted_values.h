@@ -31,4 +31,5 @@
   X(PrefsString, CurrentGiftItemId, CURRENT_GIFT_ITEM_ID_KEY, "CURRENT_GIFT_ITEM_ID_KEY", "", AnyValue{})        \
   X(PrefsDouble, CurrentGiftItemProgress, CURRENT_GIFT_ITEM_PROGRESS_KEY, "CURRENT_GIFT_ITEM_PROGRESS_KEY", 0.0, \
     DoubleRange{0.0, 1.0})                                                                                       \
-  X(PrefsString, ChestRoomVisit, CHEST_ROOM_VISIT_KEY, "CHEST_ROOM_VISIT_KEY", "", AnyValue{})
+  X(PrefsString, ChestRoomVisit, CHEST_ROOM_VISIT_KEY, "CHEST_ROOM_VISIT_KEY", "", AnyValue{})                   \
+  X(PrefsInt, IsColourSymbols, IS_COLOUR_SYMBOLS_KEY, "IS_COLOUR_SYMBOLS_KEY", 0, IntRange{})

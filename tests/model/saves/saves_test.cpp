@@ -111,6 +111,7 @@ std::vector<TableRow> Table() {
       Row("CURRENT_GIFT_ITEM_PROGRESS_KEY", Saves::CURRENT_GIFT_ITEM_PROGRESS_KEY, &Saves::CurrentGiftItemProgress,
           0.0),
       Row("CHEST_ROOM_VISIT_KEY", Saves::CHEST_ROOM_VISIT_KEY, &Saves::ChestRoomVisit, std::string()),
+      Row("IS_COLOUR_SYMBOLS_KEY", Saves::IS_COLOUR_SYMBOLS_KEY, &Saves::IsColourSymbols, 0),
   };
 }
 
