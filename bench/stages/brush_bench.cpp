@@ -3,6 +3,7 @@
 // reports the rings below it, and every ring shines (all of them target the active colour). The
 // scene is not drawn: this is the stage's own cost, added to a frame's drawing.
 #include "bench/support/allocation_counter.h"
+#include "bench/support/wound_coil_scene.h"
 #include "coil/coil.h"
 #include "coil/deform_element.h"
 #include "coil/thread_raycaster.h"
@@ -30,23 +31,10 @@ void PaintFrame(benchmark::State& state) {
     state.SkipWithError(error->c_str());
     return;
   }
-  Engine engine;
-  Physics::Install(PhysicsWorld::CreateBullet());
-  Screen::SetSize(1080, 1920);
-  GameObject* camObj = GameObject::Create("GameCamera");
-  camObj->transform()->SetPosition({0, 1.25f, 7.2f});
-  camObj->transform()->SetEulerAngles({-9.0f, 0, 0});
-  auto* camera = camObj->AddComponent<Camera>();
-  camera->fieldOfView = 40.0f;
-
-  GameObject* holder = GameObject::Create("CoilHolder");
-  Coil* coil = CoilContent::BuildCoil(holder->transform(), LayerMask::NameToLayer("Coil"));
-  coil->Initialize();
-  for (DeformElement* ring : coil->AllElements()) ring->SetHeight(0.45f);
-  auto* gc = GameObject::Create("GameController")->AddComponent<GameController>();
-  gc->SetEnabled(false);
-  gc->_coil = coil->SelfRef(coil);
-  gc->_gameCamera = camera->SelfRef(camera);
+  bench::WoundCoilScene scene;
+  Engine& engine = scene.engine;
+  Camera* camera = scene.camera;
+  Coil* coil = scene.coil;
 
   GameObject* guide = GameObject::Create("ThreadGuide");
   guide->transform()->SetPosition({0, 1.3f, 0});
@@ -74,14 +62,7 @@ void PaintFrame(benchmark::State& state) {
     engine.Frame(1.0f / 60);
   };
   for (int i = 0; i < 60; ++i) frame();  // the swipe brush is down and painting
-  const std::uint64_t allocationsBefore = bench::AllocationCount();
-  std::uint64_t frames = 0;
-  for (auto _ : state) {
-    frame();
-    ++frames;
-  }
-  const std::uint64_t allocations = bench::AllocationCount() - allocationsBefore;
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+  bench::TimeFramesCountingAllocations(state, frame);
   stage->OnStateExit();
 }
 

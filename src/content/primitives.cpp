@@ -139,6 +139,24 @@ std::shared_ptr<Texture2D> SmoothTexture(Image image, WrapMode wrap) {
   return t;
 }
 
+std::shared_ptr<Material> SoftDotParticleMaterial() {
+  static std::shared_ptr<Material> m = [] {
+    Image dot(32, 32);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const float dx = (x + 0.5f) / 16.0f - 1.0f, dy = (y + 0.5f) / 16.0f - 1.0f;
+        const float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+        dot.SetPixel(x, y, Color(1, 1, 1, std::min(1.0f, 1.6f * (1 - d) * (1 - d))));
+      }
+    auto mat = std::make_shared<Material>("Particle");
+    mat->SetBlendMode(BlendMode::AlphaBlend);
+    mat->SetTexture("_MainTex", SmoothTexture(std::move(dot)));
+    mat->SetColor("_Color", Color::White());
+    return mat;
+  }();
+  return m;
+}
+
 std::shared_ptr<Texture2D> DetailTexture(Image image) {
   auto t = std::make_shared<Texture2D>(std::move(image));
   t->SetFilterMode(FilterMode::Trilinear);

@@ -10,6 +10,7 @@
 namespace sw {
 
 class GameObject;
+class Material;
 class Mesh;
 class Texture2D;
 class Transform;
@@ -28,6 +29,10 @@ std::shared_ptr<Mesh> SphereMesh(float radius, int segments, int rings);
 /// `depth`, darkest (`strength`, as alpha) at its centre: grounds an object without a shadow
 /// pass. Physics rays pass through it.
 GameObject* BuildFloorShadow(const char* name, Transform* parent, float width, float depth, float strength);
+/// One material for every soft round particle (sparkles, bursts), shared by all of them and
+/// tinted by each particle's own colour. Alpha-blended, not additive: on the game's light
+/// background an additive gold washes out to white.
+std::shared_ptr<Material> SoftDotParticleMaterial();
 /// A bilinear texture of the image.
 std::shared_ptr<Texture2D> SmoothTexture(Image image, WrapMode wrap = WrapMode::Clamp);
 /// A repeating trilinear texture: for fine surface detail seen at many sizes (thread, grain).

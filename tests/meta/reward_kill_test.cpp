@@ -73,6 +73,19 @@ class RewardKill : public test::RewardsTest {
     return item && StoreController::Instance()->IsItemBought(id, item->GetShopCategory());
   }
 
+  /// From the start to the chest room after a level, its chests shown.
+  void EnterTheChestRoom(const std::vector<std::pair<std::string, std::string>>& prefs) {
+    BootRewards(prefs);
+    GoOn();
+    ChestsAppear();
+  }
+  /// From the start to the gift after a level, the skin three quarters won and filling up.
+  void ReachTheFilledGift() {
+    BootRewards({{"CURRENT_GIFT_ITEM_PROGRESS_KEY", "0.75"}, {"CURRENT_GIFT_ITEM_ID_KEY", "spool_royal"}});
+    GoOn();
+    RunUntil([] { return Gift()->IsFilled(); });
+  }
+
   /// Tries every kill point of one claim path; checks that both outcomes are reached.
   void EveryKillPoint(const std::function<void(const std::function<void()>& arm)>& body,
                       const std::function<bool()>& paid) {
@@ -96,9 +109,7 @@ constexpr int START_COINS = 1000;
 TEST_F(RewardKill, AChestOfCoinsSpendsItsKeyAndPaysOnce) {
   EveryKillPoint(
       [this](const std::function<void()>& arm) {
-        BootRewards({{"CHEST_KEYS_COUNT_KEY", "3"}, {"soft_currency_key", std::to_string(START_COINS)}});
-        GoOn();
-        ChestsAppear();
+        EnterTheChestRoom({{"CHEST_KEYS_COUNT_KEY", "3"}, {"soft_currency_key", std::to_string(START_COINS)}});
         arm();
         OpenChest(4);
       },
@@ -119,9 +130,7 @@ TEST_F(RewardKill, AChestOfCoinsSpendsItsKeyAndPaysOnce) {
 TEST_F(RewardKill, AChestWithTheMainPrizeGivesTheSkinWithItsKey) {
   EveryKillPoint(
       [this](const std::function<void()>& arm) {
-        BootRewards({{"CHEST_KEYS_COUNT_KEY", "3"}, {"soft_currency_key", std::to_string(START_COINS)}});
-        GoOn();
-        ChestsAppear();
+        EnterTheChestRoom({{"CHEST_KEYS_COUNT_KEY", "3"}, {"soft_currency_key", std::to_string(START_COINS)}});
         OpenChest(1);
         OpenChest(2);
         arm();
@@ -145,9 +154,7 @@ TEST_F(RewardKill, AChestWithTheMainPrizeGivesTheSkinWithItsKey) {
 TEST_F(RewardKill, TheKeysOfAWatchedVideoArriveOnce) {
   EveryKillPoint(
       [this](const std::function<void()>& arm) {
-        BootRewards({{"CHEST_KEYS_COUNT_KEY", "3"}});
-        GoOn();
-        ChestsAppear();
+        EnterTheChestRoom({{"CHEST_KEYS_COUNT_KEY", "3"}});
         for (int chest : {1, 2, 3}) OpenChest(chest);
         VideoLoaded();
         Click("AddKeysButton");
@@ -164,9 +171,7 @@ TEST_F(RewardKill, TheKeysOfAWatchedVideoArriveOnce) {
 TEST_F(RewardKill, LeavingTheRoomMovesItsNumberOnOnce) {
   EveryKillPoint(
       [this](const std::function<void()>& arm) {
-        BootRewards({{"CHEST_KEYS_COUNT_KEY", "3"}});
-        GoOn();
-        ChestsAppear();
+        EnterTheChestRoom({{"CHEST_KEYS_COUNT_KEY", "3"}});
         for (int chest : {1, 2, 3}) OpenChest(chest);
         arm();
         Click("NoButton");
@@ -182,9 +187,7 @@ TEST_F(RewardKill, LeavingTheRoomMovesItsNumberOnOnce) {
 TEST_F(RewardKill, TheGiftTakenForAVideoIsGivenOnceWithItsProgressReset) {
   EveryKillPoint(
       [this](const std::function<void()>& arm) {
-        BootRewards({{"CURRENT_GIFT_ITEM_PROGRESS_KEY", "0.75"}, {"CURRENT_GIFT_ITEM_ID_KEY", "spool_royal"}});
-        GoOn();
-        RunUntil([] { return Gift()->IsFilled(); });
+        ReachTheFilledGift();
         VideoLoaded();
         Click("YesButton");
         arm();
@@ -202,9 +205,7 @@ TEST_F(RewardKill, TheGiftTakenForAVideoIsGivenOnceWithItsProgressReset) {
 TEST_F(RewardKill, ADeclinedGiftGoesWithItsProgress) {
   EveryKillPoint(
       [this](const std::function<void()>& arm) {
-        BootRewards({{"CURRENT_GIFT_ITEM_PROGRESS_KEY", "0.75"}, {"CURRENT_GIFT_ITEM_ID_KEY", "spool_royal"}});
-        GoOn();
-        RunUntil([] { return Gift()->IsFilled(); });
+        ReachTheFilledGift();
         arm();
         Click("NoButton");
       },

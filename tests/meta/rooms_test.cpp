@@ -56,37 +56,39 @@ class Rooms : public test::CollectionTest {
 
 }  // namespace
 
-TEST_F(Rooms, RecordsFillRoomsInOrderAndTheGalleryOpensAtTheNewest) {
-  struct Case {
-    int records;
-    int rooms;
-    int opening;
-    std::vector<std::string> shown;
-  };
-  const Case cases[] = {
-      {7, 3, 2, {"spool_6"}},
-      {6, 2, 1, {"spool_3", "spool_4", "spool_5"}},
-      {3, 1, 0, {"spool_0", "spool_1", "spool_2"}},
-      {4, 2, 1, {"spool_3"}},
-      {0, 1, 0, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.records);
-    EXPECT_EQ(RoomsController::RoomsCountFor(c.records, 3), c.rooms);
-    EXPECT_EQ(RoomsController::OpeningRoomFor(c.records, 3), c.records == 0 ? -1 : c.opening);
-    SetUp();  // a fresh engine and data folder for each collection
-    RoomsController* rooms = Open(c.records);
-    ASSERT_NE(rooms, nullptr);
-    EXPECT_EQ(rooms->CurrentIndex(), c.opening);
-    EXPECT_EQ(rooms->RoomsCount(), c.rooms);
-    EXPECT_EQ(Shown(*rooms->ActiveRoom()), c.shown);
-    ASSERT_NE(rooms->CurrentRoomInfo(), nullptr);
-    EXPECT_EQ(rooms->CurrentRoomInfo()->_currentIndex, c.opening);
-    EXPECT_EQ(rooms->CurrentRoomInfo()->_totalCount, c.rooms);
-    EXPECT_EQ(rooms->CurrentRoomInfo()->_spools.size(), c.shown.size());
-    TearDown();
-  }
+struct RoomsCase {
+  int records;
+  int rooms;
+  int opening;
+  std::vector<std::string> shown;
+};
+
+// One collection per case, each on an engine and data folder of its own.
+class RoomsFill : public Rooms, public ::testing::WithParamInterface<RoomsCase> {};
+
+TEST_P(RoomsFill, RecordsFillRoomsInOrderAndTheGalleryOpensAtTheNewest) {
+  const RoomsCase& c = GetParam();
+  EXPECT_EQ(RoomsController::RoomsCountFor(c.records, 3), c.rooms);
+  EXPECT_EQ(RoomsController::OpeningRoomFor(c.records, 3), c.records == 0 ? -1 : c.opening);
+  RoomsController* rooms = Open(c.records);
+  ASSERT_NE(rooms, nullptr);
+  EXPECT_EQ(rooms->CurrentIndex(), c.opening);
+  EXPECT_EQ(rooms->RoomsCount(), c.rooms);
+  EXPECT_EQ(Shown(*rooms->ActiveRoom()), c.shown);
+  ASSERT_NE(rooms->CurrentRoomInfo(), nullptr);
+  EXPECT_EQ(rooms->CurrentRoomInfo()->_currentIndex, c.opening);
+  EXPECT_EQ(rooms->CurrentRoomInfo()->_totalCount, c.rooms);
+  EXPECT_EQ(rooms->CurrentRoomInfo()->_spools.size(), c.shown.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Collections, RoomsFill,
+                         ::testing::Values(RoomsCase{7, 3, 2, {"spool_6"}},
+                                           RoomsCase{6, 2, 1, {"spool_3", "spool_4", "spool_5"}},
+                                           RoomsCase{3, 1, 0, {"spool_0", "spool_1", "spool_2"}},
+                                           RoomsCase{4, 2, 1, {"spool_3"}}, RoomsCase{0, 1, 0, {}}),
+                         [](const ::testing::TestParamInfo<RoomsCase>& info) {
+                           return std::to_string(info.param.records) + "Records";
+                         });
 
 TEST_F(Rooms, DisplaySpoolsStandUprightAtTheirSlotsAtHalfSize) {
   RoomsController* rooms = Open(3);

@@ -43,25 +43,6 @@ std::shared_ptr<Material> KeyMaterial() {
   return m;
 }
 
-std::shared_ptr<Material> SparkleMaterial() {
-  static std::shared_ptr<Material> m = [] {
-    Image dot(32, 32);
-    for (int y = 0; y < 32; ++y)
-      for (int x = 0; x < 32; ++x) {
-        float dx = (x + 0.5f) / 16.0f - 1.0f, dy = (y + 0.5f) / 16.0f - 1.0f;
-        float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
-        dot.SetPixel(x, y, Color(1, 1, 1, std::min(1.0f, 1.6f * (1 - d) * (1 - d))));
-      }
-    // Alpha, not additive: on the game's light background an additive gold washes out to white.
-    auto mat = std::make_shared<Material>("Particle");
-    mat->SetBlendMode(BlendMode::AlphaBlend);
-    mat->SetTexture("_MainTex", SmoothTexture(std::move(dot)));
-    mat->SetColor("_Color", Color::White());
-    return mat;
-  }();
-  return m;
-}
-
 /// A short golden pop where the key was taken; it removes itself when spent.
 void SpawnSparkles(const Vector3& at) {
   GameObject* fx = nullptr;
@@ -70,7 +51,7 @@ void SpawnSparkles(const Vector3& at) {
     fx = GameObject::Create("KeySparkles");
     fx->transform()->SetPosition(at);
     auto* ps = fx->AddComponent<ParticleSystem>();
-    ps->sharedMaterial = SparkleMaterial();
+    ps->sharedMaterial = SoftDotParticleMaterial();
     ps->startColor = Color::Hex(0xFFB81C);
     ps->burstCount = 28;
     ps->startLifetime = 0.7f;

@@ -17,35 +17,13 @@
 
 namespace sw {
 
-namespace {
-
-std::shared_ptr<Material> BurstMaterial() {
-  static std::shared_ptr<Material> m = [] {
-    Image dot(32, 32);
-    for (int y = 0; y < 32; ++y)
-      for (int x = 0; x < 32; ++x) {
-        const float dx = (x + 0.5f) / 16.0f - 1.0f, dy = (y + 0.5f) / 16.0f - 1.0f;
-        const float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
-        dot.SetPixel(x, y, Color(1, 1, 1, std::min(1.0f, 1.6f * (1 - d) * (1 - d))));
-      }
-    auto mat = std::make_shared<Material>("Particle");
-    mat->SetBlendMode(BlendMode::AlphaBlend);
-    mat->SetTexture("_MainTex", SmoothTexture(std::move(dot)));
-    mat->SetColor("_Color", Color::White());
-    return mat;
-  }();
-  return m;
-}
-
-}  // namespace
-
 namespace DecorationStageContent {
 
 Prefab SnapEffect() {
   return Prefab{"DecorationSnap", [](GameObject& root) {
                   root.SetLayer(LayerMask::NameToLayer("Ignore Raycast"));
                   auto* ps = root.AddComponent<ParticleSystem>();
-                  ps->sharedMaterial = BurstMaterial();
+                  ps->sharedMaterial = SoftDotParticleMaterial();
                   ps->startColor = Color::Hex(0xFFC233);
                   ps->burstCount = 18;
                   ps->startLifetime = 0.45f;

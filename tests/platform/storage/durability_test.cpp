@@ -66,6 +66,7 @@ TEST(StorageDurability, WritersKilledAtRandomMomentsLoseNothing) {
 
   std::mt19937 random(20261223);
   Ack committed;
+  int committedLabel = 0;
   int killedWhileWriting = 0;
   for (int kill = 0; kill < KILLS; ++kill) {
     int fds[2];
@@ -106,13 +107,18 @@ TEST(StorageDurability, WritersKilledAtRandomMomentsLoseNothing) {
       ASSERT_TRUE(store.IsPersistent()) << "kill " << kill;
       const std::int32_t counter = store.GetInt("counter", -1);
       ASSERT_GE(counter, last.pref) << "kill " << kill << ": a committed value went back";
-      // The three sets of one step are separate transactions: each is at least as far along.
-      if (counter > 0) {
-        const std::string label = store.GetString("label");
-        ASSERT_TRUE(label == "level " + std::to_string(counter) || label == "level " + std::to_string(counter - 1))
-            << label;
-      }
+      // The three sets of one step are separate transactions, so the label trails the counter by
+      // at most one set; but a writer killed between the two leaves it trailing, and the next
+      // writer, killed at the same place, makes it trail by one more.
+      const std::string label = store.GetString("label");
+      const int labelled = label.empty() ? 0 : std::stoi(label.substr(std::string_view("level ").size()));
+      ASSERT_EQ(label.empty() ? "" : "level " + std::to_string(labelled), label);
+      ASSERT_GE(labelled, committedLabel) << "kill " << kill << ": the label went back";
+      ASSERT_TRUE(labelled == counter || labelled == counter - 1 ||
+                  (labelled == committedLabel && counter == committed.pref + 1))
+          << "kill " << kill << ": counter " << counter << ", " << label << ", before " << committed.pref;
       committed.pref = counter;
+      committedLabel = labelled;
     }
     const Progress record = RecordSerializer::ReadFile<Progress>(dir / "storage_save_name.dat");
     ASSERT_GE(record.n, last.record) << "kill " << kill << ": the saved record went back";
