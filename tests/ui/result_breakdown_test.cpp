@@ -6,6 +6,7 @@
 #include "platform/components/renderers.h"
 #include "platform/render/mesh.h"
 #include "scoring/coil_progress_controller.h"
+#include "support/engine_fixture.h"
 #include "support/game_harness.h"
 #include "ui/gui_result_breakdown.h"
 #include "ui/gui_result_progress.h"
@@ -59,6 +60,81 @@ TEST(BreakdownTexts, WeightsBonusAndNotesReadAsThePlayerReadsThem) {
   };
   for (const NoteCase& n : notes)
     EXPECT_EQ(GUIResultBreakdown::NoteText(n.m, "none here"), n.note) << n.m.weight << " " << n.m.asked;
+}
+
+class BreakdownRowsTest : public test::EngineTest {
+ protected:
+  GUIResultBreakdown::Row MakeRow(Transform* parent, const std::string& askedNothing) {
+    GUIResultBreakdown::Row row;
+    auto* fill = static_cast<RectTransform*>(GameObject::CreateWith<RectTransform>("Fill", parent)->transform());
+    row._fill = fill->SelfRef(fill);
+    for (Ref<Text>* t : {&row._percent, &row._weight, &row._note}) {
+      Text* text = GameObject::CreateWith<RectTransform>("Text", parent)->AddComponent<Text>();
+      *t = text->SelfRef(text);
+    }
+    row._askedNothingNote = askedNothing;
+    return row;
+  }
+  void SetUp() override {
+    EngineTest::SetUp();
+    GameObject* card = GameObject::CreateWith<RectTransform>("Card");
+    GameObject* rows = GameObject::CreateWith<RectTransform>("Rows", card->transform());
+    display = card->AddComponent<GUIResultBreakdown>();
+    display->_root = rows->ref();
+    display->_barWidth = 200;
+    display->_form = MakeRow(rows->transform(), "no rings to wind");
+    display->_color = MakeRow(rows->transform(), "no rings to paint");
+    display->_decor = MakeRow(rows->transform(), "none on this level");
+    GameObject* bonus = GameObject::CreateWith<RectTransform>("Bonus", rows->transform());
+    Text* label = bonus->AddComponent<Text>();
+    display->_bonusRow = bonus->ref();
+    display->_bonusLabel = label->SelfRef(label);
+    // Shown as the screen shows it: becoming active after its fields are set.
+    card->SetActive(false);
+    card->SetActive(true);
+    Step();
+  }
+  GUIResultBreakdown* display = nullptr;
+};
+
+TEST_F(BreakdownRowsTest, EachRowShowsItsMeasureOrSaysWhyItsBarIsEmpty) {
+  EXPECT_FALSE(display->IsShown()) << "hidden until a result comes";
+  ProgressBreakdown b;
+  b.form = {0.456f, 5, true};
+  b.color = {0.25f, 0, true};  // counts for nothing
+  b.decor = {1.0f, 1, false};  // asked nothing
+  b.bonus = 0.1f;
+  display->Show(&b);
+  EXPECT_TRUE(display->IsShown());
+  struct Expect {
+    const GUIResultBreakdown::Row& row;
+    float fill;
+    const char* percent;
+    const char* note;  // null: no note shown
+  };
+  const Expect rows[] = {
+      {display->_form, 0.456f * 200, "45%", nullptr},
+      {display->_color, 0, "25%", "not counted"},
+      {display->_decor, 0, "100%", "none on this level"},
+  };
+  for (const Expect& e : rows) {
+    SCOPED_TRACE(e.percent);
+    EXPECT_NEAR(e.row._fill.Get()->sizeDelta().x, e.fill, 1e-3f);
+    EXPECT_EQ(e.row._percent.Get()->text(), e.percent);
+    Text* note = e.row._note.Get();
+    EXPECT_EQ(note->gameObject()->activeSelf(), e.note != nullptr);
+    if (e.note) {
+      EXPECT_EQ(note->text(), e.note);
+    }
+  }
+  EXPECT_TRUE(display->_bonusRow.Get()->activeSelf());
+  EXPECT_EQ(display->_bonusLabel.Get()->text(), "+10%");
+
+  b.bonus = 0;
+  display->Show(&b);
+  EXPECT_FALSE(display->_bonusRow.Get()->activeSelf()) << "no bonus, no line saying so";
+  display->Show(nullptr);
+  EXPECT_FALSE(display->IsShown()) << "a result without a breakdown shows no rows";
 }
 
 class ResultBreakdownTest : public test::GameTest {
