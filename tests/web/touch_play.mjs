@@ -347,7 +347,9 @@ async function main() {
       remoteValuesUrl: `${o}/remote_values.json`, collectorUrl: `${o}/collect` }))});
     Module.swPersist();
   })()`);
-  await waitFor('the services file to be stored', async () => (await evaluate('Module.swStoredCount || 0')) > storedBefore, 5000)
+  // A copy that was already running when the file was written may not have it: the one after it does.
+  await waitFor('the services file to be stored', async () =>
+    (await evaluate('Module.swStoredCount || 0')) > storedBefore && !(await evaluate('Module.swStorageBusy()')), 5000)
     .catch((e) => fail(e.message));
   await evaluate('window.swBeforeReload = true');
   await page('Page.reload', {});
@@ -386,7 +388,8 @@ async function main() {
     Module.FS.writeFile('/data/reward_claim.dat', 'not a record at all');
     Module.swPersist();
   })()`);
-  await waitFor('the damaged file to be stored', async () => (await evaluate('Module.swStoredCount || 0')) > storedBeforeDamage, 5000)
+  await waitFor('the damaged file to be stored', async () =>
+    (await evaluate('Module.swStoredCount || 0')) > storedBeforeDamage && !(await evaluate('Module.swStorageBusy()')), 5000)
     .catch((e) => fail(e.message));
   expectedErrorLines.push(/^error Save file \/data\/reward_claim\.dat cannot be used .*moved it to /);
   await evaluate('window.swBeforeReload = true');

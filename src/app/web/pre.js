@@ -55,6 +55,8 @@ Module['preRun'].push(function () {
     });
   }
   Module['swPersist'] = persist;
+  // Whether a copy to the browser's storage is running or waiting (the tests wait for it to end).
+  Module['swStorageBusy'] = function () { return syncing || again; };
 
   addRunDependency('sw-storage');
   FS.syncfs(true, function (err) {
