@@ -1,6 +1,7 @@
 #include "platform/storage/new_picture_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
@@ -59,6 +60,11 @@ NewPictureFile WriteNewPicture(const std::filesystem::path& folder, std::string_
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());
   if (fd < 0) return result.error = Why("cannot make a file in", folder, errno), result;
+  // A temporary file is the owner's alone; the picture is the player's like any they save, so it
+  // takes the permissions their other new files get.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
   ::close(fd);
   const std::filesystem::path temp(name.data());
   auto fail = [&](std::string why) {

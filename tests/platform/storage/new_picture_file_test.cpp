@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <fstream>
 #include <set>
 
@@ -39,6 +40,10 @@ TEST(NewPictureFile, TakesOnlyNamesTheGameMakes) {
 }
 
 TEST(NewPictureFile, WritesTheNextFreeNameAndNeverReplacesAFile) {
+  struct Umask {
+    mode_t old = ::umask(022);
+    ~Umask() { ::umask(old); }
+  } umask022;
   test::TempDir tmp;
   const std::filesystem::path folder = tmp / "Pictures" / "Spoolwright";  // made on the way
   const Image red(8, 6, Color(1, 0, 0, 1)), blue(8, 6, Color(0, 0, 1, 1));
@@ -51,6 +56,8 @@ TEST(NewPictureFile, WritesTheNextFreeNameAndNeverReplacesAFile) {
   EXPECT_EQ(back->width, 8);
   EXPECT_EQ(back->height, 6);
   EXPECT_EQ(back->rgba, red.rgba);
+  // Readable as the player's other new files are, not only by its owner as a temporary file is.
+  EXPECT_EQ(std::filesystem::status(first.path).permissions(), static_cast<std::filesystem::perms>(0644));
 
   // The player's own file of the next name stays as it is; the picture takes the one after.
   { std::ofstream(folder / "level_3_2.png") << "my own file"; }
