@@ -9,7 +9,7 @@ class Paths;
 
 /// Where the gallery's shared pictures go: --pictures-dir when given; a test's session (preferences
 /// in memory) keeps them in its data folder, never the player's pictures; else the desktop's
-/// pictures folder.
+/// pictures folder. In a browser page the picture is downloaded instead.
 void InstallPictureSaver(const SessionOptions& options, Paths& paths);
 
 /// The gallery's share: `count` (pictures asked for in this run) and `last` (null before the

@@ -188,8 +188,11 @@ Image RenderSpool(const std::vector<Renderer*>& renderers, int side) {
 }  // namespace
 
 std::string CaptionLine(const ShareCaption& caption, bool hasDot) {
-  return "LEVEL " + std::to_string(caption.level) + (hasDot ? " \u00B7 " : " - ") +
-         GUIRoomItem::ProgressText(caption.progress);
+  std::string line("LEVEL ");
+  line += std::to_string(caption.level);
+  line += hasDot ? " \u00B7 " : " - ";
+  line += GUIRoomItem::ProgressText(caption.progress);
+  return line;
 }
 
 Image RenderSharePicture(const std::vector<Renderer*>& spool, const ShareCaption& caption, int side) {

@@ -42,7 +42,10 @@ bool IsPictureStem(std::string_view stem) {
 
 std::string PictureFileName(std::string_view stem, int attempt) {
   std::string name(stem);
-  if (attempt > 1) name += "_" + std::to_string(attempt);
+  if (attempt > 1) {
+    name += '_';
+    name += std::to_string(attempt);
+  }
   return name + ".png";
 }
 
@@ -55,7 +58,10 @@ NewPictureFile WriteNewPicture(const std::filesystem::path& folder, std::string_
   if (ec || !std::filesystem::is_directory(folder))
     return result.error = "cannot make the folder " + folder.string() + (ec ? ": " + ec.message() : ""), result;
 
-  std::string pattern = (folder / ("." + std::string(stem) + "-XXXXXX")).string();
+  std::string hidden(".");
+  hidden += stem;
+  hidden += "-XXXXXX";
+  const std::string pattern = (folder / hidden).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());

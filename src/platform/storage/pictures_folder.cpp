@@ -98,7 +98,11 @@ std::filesystem::path UserPicturesDir() { return UserPicturesDir(Env("HOME"), En
 std::string ShownPath(const std::filesystem::path& path, const std::filesystem::path& home) {
   if (!home.empty() && home.is_absolute()) {
     const std::filesystem::path rel = path.lexically_normal().lexically_relative(home.lexically_normal());
-    if (!rel.empty() && *rel.begin() != ".." && rel != ".") return "~/" + rel.string();
+    if (!rel.empty() && *rel.begin() != ".." && rel != ".") {
+      std::string shown("~/");
+      shown += rel.string();
+      return shown;
+    }
   }
   return path.lexically_normal().string();
 }
