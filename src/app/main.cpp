@@ -187,6 +187,7 @@ int main(int argc, char** argv) {
   options.width = line.width > 0 ? line.width : (line.headless ? HEADLESS_WIDTH : 0);
   options.height = line.height > 0 ? line.height : (line.headless ? HEADLESS_HEIGHT : 0);
   options.dataDir = line.dataDir;
+  options.picturesDir = line.picturesDir;
   options.prefs = line.prefs;
   options.ads = line.ads;
   if (line.offline) options.reachability = InternetReachability::NotReachable;

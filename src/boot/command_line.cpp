@@ -162,6 +162,10 @@ CommandLineResult ReadCommandLine(int argc, const char* const* argv) {
       "{} a bad command line (nothing was written).",
       static_cast<int>(EXIT_OK), static_cast<int>(EXIT_RUN_FAILED), static_cast<int>(EXIT_BAD_COMMAND_LINE)));
   bool headless = false, offline = false, autoplay = false;
+  std::string picturesDir;
+  app.add_option("--pictures-dir", picturesDir,
+                 "Folder the gallery's shared pictures go to (created when the first is saved; default: "
+                 "Spoolwright in the pictures folder)");
   std::string dataDir, size, dt, frames, level, script, report, screenshot, ads, skill;
   std::vector<std::string> prefs;
   app.add_flag("--headless", headless, "Render off-screen with no window (QA runs, CI)");
@@ -255,6 +259,8 @@ CommandLineResult ReadCommandLine(int argc, const char* const* argv) {
   for (const auto& check : checks)
     if (std::string error = check(); !error.empty()) return Reject(error);
   if (app.count("--data-dir") && dataDir.empty()) return Reject("--data-dir: wants a folder");
+  if (app.count("--pictures-dir") && picturesDir.empty()) return Reject("--pictures-dir: wants a folder");
+  line.picturesDir = picturesDir;
 
   CommandLineResult r;
   r.line = std::move(line);

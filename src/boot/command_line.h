@@ -49,6 +49,8 @@ struct CommandLine {
   bool offline = false;
   /// --autoplay: the player bot plays the level (after the script, if any) until its result is built.
   bool autoplay = false;
+  /// --pictures-dir: where the gallery's shared pictures go; empty: the pictures folder.
+  std::filesystem::path picturesDir;
   /// --autoplay-skill: how well the bot plays, 0 to 1.
   float autoplaySkill = 1.0f;
 };

@@ -5,6 +5,7 @@
 #include "boot/network_services.h"
 #include "boot/pref_table.h"
 #include "boot/report_ads.h"
+#include "boot/report_share.h"
 #include "boot/resource_folders.h"
 #include "boot/session_report.h"
 #include "content/scenes/scenes.h"
@@ -179,6 +180,7 @@ GameSession::GameSession(const SessionOptions& options) {
   InstallNetworkServices(options, *paths_, keepsProgress_ && !options.memoryPreferences, mode_ == DisplayMode::Window);
   InstallAdServices(options);
   InstallDeviceServices(mode_);
+  InstallPictureSaver(options, *paths_);
   StartAdsReport();
   Screen::SetSize(display_->Width(), display_->Height());
   engine_->hooks().input = [] {

@@ -54,6 +54,9 @@ struct SessionOptions {
   /// Members of the services settings (consentHost=..., see docs/SERVICES.md) that override the
   /// data directory's file.
   std::vector<std::pair<std::string, std::string>> serviceSettings;
+  /// Where the gallery's shared pictures go; empty: the player's pictures folder (a test's session
+  /// with preferences in memory: its data folder).
+  std::filesystem::path picturesDir;
   /// Stores consent before the first scene, as an accept in an earlier run would have.
   bool acceptConsent = false;
   /// Tests: an HTTP client of their own instead of the curl one.

@@ -15,6 +15,7 @@
 #include "boot/report_scoring.h"
 #include "boot/report_settings.h"
 #include "boot/report_services.h"
+#include "boot/report_share.h"
 #include "boot/report_shop.h"
 #include "boot/report_store.h"
 #include "coil/coil.h"
@@ -140,6 +141,7 @@ json BuildSessionReport() {
   AddShopReport(r);
   r["collection"] = CollectionReport();
   r["gallery"] = GalleryReport();
+  r["share"] = ShareReport();
   AddPlayReport(r);
   AddDecorationStageReport(r);
   r.update(RewardReports());

@@ -3,6 +3,8 @@
 #include "core/levels_manager.h"
 #include "meta/gallery_spool.h"
 #include "model/game_events.h"
+#include "platform/core/time.h"
+#include "platform/ui/rect_transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +20,7 @@ std::string GUIRoomItem::ProgressText(float progress) {
 
 void GUIRoomItem::OnEnable() {
   if (Button* b = _selectButton.Get()) ListenWhileEnabled(b->onClick, [this] { SelectButtonHandler(); });
+  if (Button* b = _shareButton.Get()) ListenWhileEnabled(b->onClick, [this] { ShareButtonHandler(); });
 }
 
 void GUIRoomItem::Initialize(GallerySpool& gallerySpool) {
@@ -25,6 +28,12 @@ void GUIRoomItem::Initialize(GallerySpool& gallerySpool) {
   const SpoolSaveInfo& info = gallerySpool.SpoolInfo();
   // Named after its record, so a script can tap the label of a given level.
   gameObject()->SetName("Label_" + info._name);
+  if (Button* share = _shareButton.Get()) {
+    share->gameObject()->SetName("Share_" + info._name);
+    const bool rightPart = gallerySpool.ScreenPosition().x > 0.6f * static_cast<float>(Screen::width());
+    if (auto* rect = share->GetComponent<RectTransform>())
+      rect->SetAnchoredPosition({rightPart ? -_shareOffset.x : _shareOffset.x, _shareOffset.y});
+  }
   if (Text* label = _progressLabel.Get()) label->SetText(ProgressText(info._progress));
   for (std::size_t i = 0; i < _stars.size(); ++i)
     if (GameObject* star = _stars[i].Get()) star->SetActive(static_cast<int>(i) < info._starCount);
@@ -36,6 +45,14 @@ void GUIRoomItem::SelectButtonHandler() {
   const int level = spool->SpoolInfo()._levelNumber;
   LevelsManager::SelectedLevelIndex = level;
   GameEvents::OnLevelSelected.Raise(level);
+}
+
+}  // namespace sw
+
+namespace sw {
+
+void GUIRoomItem::ShareButtonHandler() {
+  if (GallerySpool* spool = _gallerySpool.Get()) SpoolShare::Share(*spool, _makeSharePicture);
 }
 
 }  // namespace sw

@@ -3,6 +3,8 @@
 // whose example left the docs, fails: the docs cannot rot quietly.
 #include "support/app_runner.h"
 
+#include "platform/render/image.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -368,6 +370,39 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["collection"]["count"], 0);
          EXPECT_EQ(r["gallery"], json::parse(R"({"busy": false, "dots": [true], "empty": true, "labels": [],
                                                   "room": 0, "rooms": 1})"));
+       }},
+      {"scripts/play --headless --accept-consent --size 540x960 --pref current_level_key=1 --pref "
+       "IS_RATE_US_SHOWN_KEY=1 --pictures-dir shared --script docs/images/share_script.json",
+       [](const json& r, const std::filesystem::path& cwd) {
+         EXPECT_TRUE(IsPng(cwd / "gallery_share.png"));
+         EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
+         EXPECT_EQ(r["share"]["count"], 1);
+         const json& last = r["share"]["last"];
+         ASSERT_TRUE(last["ok"].get<bool>()) << r["share"].dump();
+         EXPECT_EQ(last["spool"], "spool_1");
+         EXPECT_EQ(last["width"], 1024);
+         EXPECT_EQ(last["height"], 1024);
+         // Into the folder the flag names, under the game's own name of the shown level and the day.
+         const std::filesystem::path file = last["path"].get<std::string>();
+         EXPECT_EQ(std::filesystem::weakly_canonical(file.parent_path()),
+                   std::filesystem::weakly_canonical(cwd / "shared"));
+         EXPECT_TRUE(std::regex_match(file.filename().string(), std::regex(R"(level_2_\d{4}-\d{2}-\d{2}\.png)")))
+             << file;
+         EXPECT_EQ(r["popup"]["text"], "Picture saved to " + last["shownPath"].get<std::string>());
+         const std::string bytes = test::ReadText(file);
+         const std::optional<Image> picture = Image::Decode(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+         ASSERT_TRUE(picture);
+         EXPECT_EQ(picture->width, 1024);
+         EXPECT_EQ(picture->height, 1024);
+         // The wound thread is blue; the backdrop, the pin and the caption are warm: blue pixels
+         // in the middle are the spool's.
+         int blue = 0;
+         for (int y = 300; y < 900; ++y)
+           for (int x = 312; x < 712; ++x) {
+             const Color c = picture->GetPixel(x, y);
+             blue += c.b > c.r + 0.1f ? 1 : 0;
+           }
+         EXPECT_GT(blue, 5000) << "the spool in the middle of the picture";
        }},
       {"scripts/play --headless --accept-consent --size 540x960 --pref current_level_key=28 --script "
        "docs/images/decorate_script.json "

@@ -5,10 +5,12 @@
 #include "meta/gallery_spool.h"
 #include "meta/room.h"
 #include "meta/rooms_controller.h"
+#include "meta/spool_share.h"
 #include "meta/spools_storage_controller.h"
 #include "model/game_events.h"
 #include "model/saves/saves.h"
 #include "platform/core/scene_manager.h"
+#include "platform/core/time.h"
 #include "support/game_harness.h"
 
 #include <gtest/gtest.h>
@@ -133,4 +135,33 @@ TEST_F(GalleryFlow, ThreePlayedLevelsStandInTheGalleryAsPlayedAndAReplayReplaces
   EXPECT_EQ(Records()[2]._name, "spool_3");
   EXPECT_FLOAT_EQ(Records()[1]._progress, CurrentLevel()->ResultInfo()->_progress);
   EXPECT_NE(Records()[1]._heights, played.at("spool_2").heights) << "the new spool, not the old one";
+}
+
+TEST_F(GalleryFlow, EachLabelHasAShareButtonOnScreenAndAPictureThatCannotBeDrawnIsNotCalledSaved) {
+  Boot({{"current_level_key", "1"}, {"IS_RATE_US_SHOWN_KEY", "1"}});
+  ASSERT_TRUE(Click("PlayButton"));
+  PlayLevel(500);
+  NextLevel(2);
+  OpenGallery();
+  const std::optional<Vector2> share = UIQuery::ButtonScreenCenter("Share_spool_1");
+  const std::optional<Vector2> label = UIQuery::ButtonScreenCenter("Label_spool_1");
+  ASSERT_TRUE(share && label);
+  EXPECT_NEAR(share->y, label->y, 1.0f) << "beside the score";
+  EXPECT_GT(share->x, label->x) << "the shelf's spool stands in the middle: its button on the right";
+  EXPECT_LT(share->x, static_cast<float>(Screen::width()));
+
+  // The test's display draws nothing, so there is no picture of the spool: the toast says it failed
+  // and nothing is written.
+  ASSERT_TRUE(Click("Share_spool_1"));
+  Frames(2);
+  const nlohmann::json report = session->Report();
+  EXPECT_EQ(report["share"]["count"], 1);
+  EXPECT_EQ(report["share"]["last"]["ok"], false);
+  EXPECT_EQ(report["share"]["last"]["spool"], "spool_1");
+  EXPECT_EQ(report["popup"]["text"], SpoolShare::FAILED_TEXT);
+  EXPECT_EQ(report["popup"]["visible"], true);
+  EXPECT_EQ(report["screen"], "Gallery") << "a share is no tap on the score: the level does not start";
+  // A test's session keeps its pictures in its own data folder, never the player's.
+  const std::filesystem::path pictures = dataDir.Path() / "pictures";
+  EXPECT_FALSE(std::filesystem::exists(pictures) && !std::filesystem::is_empty(pictures));
 }

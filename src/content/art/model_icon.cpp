@@ -22,8 +22,9 @@ constexpr float FIELD_OF_VIEW = 22.0f;
 // Far from anything a scene builds.
 constexpr Vector3 STAGE_POSITION{0, -500, 0};
 
-/// The corners of everything the model draws, in world space.
-std::vector<Vector3> Corners(const std::vector<Renderer*>& renderers) {
+}  // namespace
+
+std::vector<Vector3> RendererCorners(const std::vector<Renderer*>& renderers) {
   std::vector<Vector3> corners;
   for (Renderer* r : renderers) {
     if (!r->sharedMaterial) continue;
@@ -43,16 +44,14 @@ std::vector<Vector3> Corners(const std::vector<Renderer*>& renderers) {
   return corners;
 }
 
-/// Puts the camera (looking along -Z) where every corner fits inside the picture less its margin,
-/// centred on what it sees; returns its distance from the model's centre.
-float Frame(Transform& camera, const std::vector<Vector3>& corners, float margin) {
+float FrameCorners(Transform& camera, const std::vector<Vector3>& corners, float margin, float fieldOfView) {
   Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
   for (const Vector3& p : corners) {
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
   }
   Vector3 centre = (lo + hi) * 0.5f;
-  const float tanHalf = std::tan(0.5f * FIELD_OF_VIEW * Mathf::Deg2Rad) * std::max(0.1f, 1.0f - 2.0f * margin);
+  const float tanHalf = std::tan(0.5f * fieldOfView * Mathf::Deg2Rad) * std::max(0.1f, 1.0f - 2.0f * margin);
   float distance = 1.0f;
   // Twice: the second pass centres what the first one framed, seen in perspective.
   for (int pass = 0; pass < 2; ++pass) {
@@ -75,11 +74,9 @@ float Frame(Transform& camera, const std::vector<Vector3>& corners, float margin
   return distance + glm::length(hi - lo);
 }
 
-/// Averages each block of SUPERSAMPLE² pixels, weighting colour by coverage so edges keep their
-/// colour instead of darkening towards the clear background.
-Image Downsample(const Image& big, int size) {
+Image DownsampleCoverage(const Image& big, int size, int factor) {
   Image out(size, size);
-  const int k = SUPERSAMPLE;
+  const int k = std::max(1, factor);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       float r = 0, g = 0, b = 0, a = 0;
@@ -95,8 +92,6 @@ Image Downsample(const Image& big, int size) {
     }
   return out;
 }
-
-}  // namespace
 
 LightInfo ModelIconLight() {
   LightInfo light;
@@ -129,19 +124,19 @@ Image RenderModelIcon(const Prefab& prefab, int size, const ModelIconView& view)
   }
 
   Image picture(size, size);
-  const std::vector<Vector3> corners = Corners(renderers);
+  const std::vector<Vector3> corners = RendererCorners(renderers);
   if (!corners.empty()) {
     const int big = size * SUPERSAMPLE;
     camera->targetTexture = std::make_shared<RenderTexture>(big, big);
     camera->fieldOfView = FIELD_OF_VIEW;
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Color::Clear();
-    const float reach = Frame(*camera->transform(), corners, view.margin);
+    const float reach = FrameCorners(*camera->transform(), corners, view.margin, FIELD_OF_VIEW);
     camera->nearClipPlane = std::max(1e-3f, reach * 0.01f);
     camera->farClipPlane = reach * 2.0f + 1.0f;
     RenderTexture* previous = device->CurrentTarget();
     SceneRenderer::RenderCamera(*device, *camera, view.light, renderers);
-    picture = Downsample(device->ReadPixels(0, 0, big, big), size);
+    picture = DownsampleCoverage(device->ReadPixels(0, 0, big, big), size, SUPERSAMPLE);
     device->BeginPass(previous);
   }
   Destroy(stage);

@@ -7,7 +7,12 @@
 #include "platform/render/image.h"
 #include "platform/render/light_info.h"
 
+#include <vector>
+
 namespace sw {
+
+class Renderer;
+class Transform;
 
 /// The lighting icons are rendered under by default: the game scene's key light and a brighter
 /// fill, so a model reads the same on a button as on the table.
@@ -30,5 +35,17 @@ struct ModelIconView {
 /// an empty picture. The template is built asleep for the picture (nothing of it wakes, draws in
 /// the scene or meets a query) and dropped at the end of the frame.
 Image RenderModelIcon(const Prefab& prefab, int size, const ModelIconView& view = {});
+
+// The steps of an icon, for pictures of models that are already built (a spool in the gallery).
+
+/// The corners of everything the renderers draw, in world space.
+std::vector<Vector3> RendererCorners(const std::vector<Renderer*>& renderers);
+/// Puts the camera (looking along -Z) where every corner fits inside the picture less its margin
+/// (a fraction of the side) at that vertical field of view, centred on what it sees; returns how
+/// far from the camera the far side of the corners may reach.
+float FrameCorners(Transform& camera, const std::vector<Vector3>& corners, float margin, float fieldOfView);
+/// A size × size picture averaged from blocks of factor² pixels of big, colour weighted by coverage
+/// so edges keep their colour instead of darkening towards a clear background.
+Image DownsampleCoverage(const Image& big, int size, int factor);
 
 }  // namespace sw

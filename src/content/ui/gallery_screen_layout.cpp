@@ -1,5 +1,6 @@
 #include "content/ui/screens.h"
 
+#include "content/gallery/share_picture.h"
 #include "content/primitives.h"
 #include "content/ui/screen_layout.h"
 #include "content/ui/ui_kit.h"
@@ -19,6 +20,19 @@ constexpr int DOT_COUNT = 12;
 constexpr float DOT_SIDE = 200.0f;
 constexpr float DOT_SPACING = 64.0f;
 constexpr float STAR_SIDE = 84.0f;
+constexpr Vector2 LABEL_SIZE{300, 140};
+constexpr float SHARE_SIDE = 112.0f;
+
+std::shared_ptr<Sprite> ShareSprite() {
+  static std::shared_ptr<Sprite> sprite = [] {
+    std::shared_ptr<Texture2D> tex = SmoothTexture(GalleryContent::ShareIcon(128));
+    auto s = std::make_shared<Sprite>();
+    s->rect = Rect{0, 0, static_cast<float>(tex->Width()), static_cast<float>(tex->Height())};
+    s->texture = std::move(tex);
+    return s;
+  }();
+  return sprite;
+}
 
 std::shared_ptr<Sprite> DotSprite() {
   static std::shared_ptr<Sprite> sprite = [] {
@@ -33,7 +47,7 @@ std::shared_ptr<Sprite> DotSprite() {
 
 /// One spool's label: its score on a pill that replays the level when tapped, its stars above.
 GUIRoomItem* BuildRoomItem(Transform* parent) {
-  Button* pill = UiKit::TextButton(parent, "SpoolLabel", "0%", {300, 140}, ButtonStyle::Primary);
+  Button* pill = UiKit::TextButton(parent, "SpoolLabel", "0%", LABEL_SIZE, ButtonStyle::Primary);
   RectTransform* rect = UiKit::Rect(pill);
   // Anchored at the layer's lower-left corner: the anchored position is the spool's screen point.
   rect->SetAnchors({0, 0}, {0, 0});
@@ -54,6 +68,14 @@ GUIRoomItem* BuildRoomItem(Transform* parent) {
     star->gameObject()->SetActive(false);
     item->_stars.push_back(star->gameObject()->ref());
   }
+  // Beside the score: a round white button with the "send" sign that keeps a picture of the spool.
+  Button* share = UiKit::IconButton(pill->transform(), "ShareButton", IconId::Gallery, SHARE_SIDE);
+  if (Transform* icon = share->transform()->Find("Icon"))
+    if (auto* glyph = icon->GetComponent<UIImage>()) glyph->sprite = ShareSprite();
+  item->_shareButton = share->SelfRef(share);
+  item->_shareOffset = {LABEL_SIZE.x * 0.5f + SHARE_SIDE * 0.5f + 14.0f, 0};
+  UiKit::Rect(share)->SetAnchoredPosition(item->_shareOffset);
+  item->_makeSharePicture = [](const GallerySpool& spool) { return GalleryContent::RenderSharePicture(spool); };
   return item;
 }
 

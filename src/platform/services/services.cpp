@@ -73,6 +73,14 @@ IAudioDevice& Services::Audio() {
 }
 
 void Services::SetAudio(std::unique_ptr<IAudioDevice> audio) { Slot<IAudioDevice>() = std::move(audio); }
+IPictureSaver& Services::PictureSaver() {
+  auto& s = Slot<IPictureSaver>();
+  if (!s) s = std::make_unique<NullPictureSaver>();
+  return *s;
+}
+
+void Services::SetPictureSaver(std::unique_ptr<IPictureSaver> saver) { Slot<IPictureSaver>() = std::move(saver); }
+
 IAnalytics& Services::Analytics() {
   auto& s = Slot<IAnalytics>();
   if (!s) s = std::make_unique<NullAnalytics>();
@@ -102,6 +110,7 @@ void Services::Reset() {
   Slot<IRemoteSettings>().reset();
   Slot<IUrlOpener>().reset();
   Slot<IAudioDevice>().reset();
+  Slot<IPictureSaver>().reset();
   Slot<IAttribution>().reset();
   Slot<IAnalytics>().reset();
   SettingsSlot() = {};

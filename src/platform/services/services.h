@@ -6,6 +6,7 @@
 #include "platform/services/audio.h"
 #include "platform/services/haptics.h"
 #include "platform/services/http_client.h"
+#include "platform/services/picture_saver.h"
 #include "platform/services/reachability.h"
 #include "platform/services/remote_settings.h"
 #include "platform/services/service_settings.h"
@@ -43,6 +44,9 @@ class Services {
   /// Default: connects nowhere (NullAttribution).
   static IAttribution& Attribution();
   static void SetAttribution(std::unique_ptr<IAttribution> attribution);
+  /// Default: keeps no picture (NullPictureSaver).
+  static IPictureSaver& PictureSaver();
+  static void SetPictureSaver(std::unique_ptr<IPictureSaver> saver);
   /// Where the network services are. Default: nowhere.
   static const ServiceSettings& Settings();
   static void SetSettings(ServiceSettings settings);
