@@ -41,7 +41,7 @@ json PaletteReport() {
     for (GUIColorItem* item : shown)
       if (item->IsSymbolShown()) {
         if (symbols.is_null()) symbols = json::array();
-        symbols.push_back(std::string(ColourSymbolName(item->Symbol())));
+        symbols.push_back(ColourMarkName(item->Mark()));
       }
   }
   p["active"] = active;

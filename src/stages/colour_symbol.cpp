@@ -24,7 +24,7 @@ constexpr std::array<HueFamily, 8> FAMILIES{{
     {70, ColourSymbol::Square},
     {160, ColourSymbol::Diamond},
     {195, ColourSymbol::Cross},
-    {250, ColourSymbol::Hexagon},
+    {250, ColourSymbol::Hourglass},
     {310, ColourSymbol::Heart},
     {345, ColourSymbol::Circle},
 }};
@@ -52,15 +52,44 @@ ColourSymbol ColourSymbolFor(const Color& color) {
 
 std::string_view ColourSymbolName(ColourSymbol symbol) {
   static constexpr std::array<std::string_view, COLOUR_SYMBOL_COUNT> NAMES = {
-      "circle", "triangle", "star", "square", "diamond", "cross", "hexagon", "heart", "ring", "bars"};
+      "circle", "triangle", "star", "square", "diamond", "cross", "hourglass", "heart", "ring", "bars"};
   const int i = static_cast<int>(symbol);
   return i >= 0 && i < COLOUR_SYMBOL_COUNT ? NAMES[static_cast<std::size_t>(i)] : std::string_view("?");
 }
 
+namespace {
+
+// Rec. 709 weights on the stored (display) values: enough to rank shades and pick a contrasting ink.
+float Luma(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+}  // namespace
+
 Color ColourSymbolInk(const Color& under) {
-  // Rec. 709 weights on the stored (display) values: enough to pick the side that contrasts.
-  const float luma = 0.2126f * under.r + 0.7152f * under.g + 0.0722f * under.b;
-  return luma > 0.6f ? Color(0.17f, 0.12f, 0.22f, 1.0f) : Color::White();
+  return Luma(under) > 0.6f ? Color(0.17f, 0.12f, 0.22f, 1.0f) : Color::White();
+}
+
+std::vector<ColourMark> ColourMarksFor(const std::vector<Color>& colours) {
+  std::vector<ColourMark> marks(colours.size());
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    marks[i].symbol = ColourSymbolFor(colours[i]);
+    // Its rank among the darker colours of its family (earlier ones first on a tie).
+    int darker = 0;
+    for (std::size_t j = 0; j < colours.size(); ++j) {
+      if (j == i || ColourSymbolFor(colours[j]) != marks[i].symbol) continue;
+      const float lj = Luma(colours[j]), li = Luma(colours[i]);
+      darker += lj < li || (lj == li && j < i) ? 1 : 0;
+    }
+    marks[i].shade = static_cast<ColourShade>(darker % COLOUR_SHADE_COUNT);
+  }
+  return marks;
+}
+
+std::string ColourMarkName(const ColourMark& mark) {
+  static constexpr std::array<std::string_view, COLOUR_SHADE_COUNT> SHADES = {"", "hollow "};
+  const int shade = static_cast<int>(mark.shade);
+  std::string name(shade >= 0 && shade < COLOUR_SHADE_COUNT ? SHADES[static_cast<std::size_t>(shade)] : "");
+  name += ColourSymbolName(mark.symbol);
+  return name;
 }
 
 }  // namespace sw

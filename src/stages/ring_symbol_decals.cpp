@@ -7,6 +7,7 @@
 #include "platform/components/renderers.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/render/material_property_block.h"
+#include "scoring/coil_progress_controller.h"
 #include "stages/gameplay_stage_recolor.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -36,7 +37,18 @@ void RingSymbolDecals::LateUpdate() {
   GameController* gc = GameController::Instance();
   Camera* camera = gc ? gc->GameCamera() : nullptr;
   if (Saves::IsColourSymbols().Value() > 0 && stage && stage->IsActive() && stage->IsShining() && camera) {
-    _symbol = ColourSymbolFor(stage->ActiveColor());
+    if (!_hasMark || !ColorsEqual(_markColour, stage->ActiveColor())) {
+      _markColour = stage->ActiveColor();
+      _hasMark = true;
+      _mark = {ColourSymbolFor(_markColour), ColourShade::Solid};
+      // Ranked among the level's colours as the palette ranks them, so the button and rings agree.
+      if (CoilProgressController* progress = stage->_coilProgressController.Get()) {
+        const std::vector<Color>& colours = progress->UniqueColors();
+        const std::vector<ColourMark> marks = ColourMarksFor(colours);
+        for (std::size_t i = 0; i < colours.size(); ++i)
+          if (ColorsEqual(colours[i], _markColour)) _mark = marks[i];
+      }
+    }
     const Vector3 eye = camera->transform()->position();
     const std::vector<DeformElement*>& targets = stage->TargetDeformElements();
     // Runs of neighbouring rings still waiting for the colour; each run gets evenly spread decals.
@@ -96,7 +108,7 @@ void RingSymbolDecals::Place(int index, const Vector3& position, const Quaternio
   decal->transform()->SetRotation(rotation);
   decal->transform()->SetLocalScale(Vector3(_symbolSize));
   auto* renderer = decal->GetComponent<MeshRenderer>();
-  renderer->sharedMaterial = _materials[static_cast<std::size_t>(_symbol)];
+  renderer->sharedMaterial = _materials[static_cast<std::size_t>(ColourMarkIndex(_mark))];
   MaterialPropertyBlock block;
   block.SetColor("_Color", Color(ink.r, ink.g, ink.b, _alpha));
   renderer->SetPropertyBlock(block);

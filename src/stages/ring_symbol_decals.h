@@ -20,8 +20,8 @@ class RingSymbolDecals : public Component {
  public:
   // Scene content.
   Ref<GameplayStageRecolor> _stage;
-  /// One per symbol, indexed by ColourSymbol; each one's _Color is set per decal (ink and alpha).
-  std::array<std::shared_ptr<Material>, COLOUR_SYMBOL_COUNT> _materials;
+  /// One per mark, indexed by ColourMarkIndex; each one's _Color is set per decal (ink and alpha).
+  std::array<std::shared_ptr<Material>, COLOUR_MARK_COUNT> _materials;
   /// A unit square in its XY plane, facing +Z.
   std::shared_ptr<Mesh> _quad;
   /// Edge of one decal and the distance between neighbouring rings' centres, in world units.
@@ -36,9 +36,10 @@ class RingSymbolDecals : public Component {
   /// Decals made up front: a coil's worth of runs never needs more.
   int _poolSize = 16;
 
-  /// How many decals are on the rings now, and the symbol they show.
+  /// How many decals are on the rings now, and the mark they show: the active colour's, as its
+  /// palette button wears it.
   int ShownCount() const { return _shown; }
-  ColourSymbol ShownSymbol() const { return _symbol; }
+  ColourMark ShownMark() const { return _mark; }
   /// The world centres of the decals shown now, in ring order.
   std::vector<Vector3> ShownPositions() const;
 
@@ -54,7 +55,10 @@ class RingSymbolDecals : public Component {
   /// The run being gathered, kept so a frame allocates nothing once warm.
   std::vector<DeformElement*> _run;
   int _shown = 0;
-  ColourSymbol _symbol = ColourSymbol::Circle;
+  ColourMark _mark;
+  /// The active colour _mark was found for, so the level's marks are ranked once per pick.
+  Color _markColour = Color::Clear();
+  bool _hasMark = false;
 };
 
 }  // namespace sw

@@ -18,6 +18,11 @@ void GUIColorItem::Initialize(const Color& color) {
   RefreshSymbol();
 }
 
+void GUIColorItem::SetShade(ColourShade shade) {
+  _shade = shade;
+  RefreshSymbol();
+}
+
 void GUIColorItem::SetState(bool isActive) {
   _isSelected = isActive;
   const float s = isActive ? _activeScale : _defaultScale;
@@ -34,7 +39,7 @@ void GUIColorItem::RefreshSymbol() {
   if (!image) return;
   const bool on = Saves::IsColourSymbols().Value() > 0;
   if (on) {
-    image->sprite = _symbolSprites[static_cast<std::size_t>(Symbol())];
+    image->sprite = _symbolSprites[static_cast<std::size_t>(ColourMarkIndex(Mark()))];
     image->color = ColourSymbolInk(_color);
   }
   image->gameObject()->SetActive(on);

@@ -24,16 +24,19 @@ class GUIColorItem : public Component {
   float _activeScale = 1.25f;
   /// The colour's symbol, over the swatch, while the player has the colour symbols on.
   Ref<UIImage> _symbolImage;
-  std::array<std::shared_ptr<Sprite>, COLOUR_SYMBOL_COUNT> _symbolSprites;
+  /// Indexed by ColourMarkIndex.
+  std::array<std::shared_ptr<Sprite>, COLOUR_MARK_COUNT> _symbolSprites;
 
   /// Takes the colour and shows it, opaque whatever alpha the target gave it, with its symbol
   /// when the symbols are on.
   void Initialize(const Color& color);
+  /// How the colour's symbol is drawn in this level (the palette ranks shades of one family).
+  void SetShade(ColourShade shade);
   /// The selected item stands out at _activeScale, the others sit at _defaultScale.
   void SetState(bool isActive);
   const Color& GetColor() const { return _color; }
   bool IsSelected() const { return _isSelected; }
-  ColourSymbol Symbol() const { return ColourSymbolFor(_color); }
+  ColourMark Mark() const { return {ColourSymbolFor(_color), _shade}; }
   bool IsSymbolShown() const;
 
  protected:
@@ -44,6 +47,7 @@ class GUIColorItem : public Component {
 
   Color _color = Color::White();
   bool _isSelected = false;
+  ColourShade _shade = ColourShade::Solid;
 };
 
 }  // namespace sw

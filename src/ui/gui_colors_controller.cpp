@@ -37,12 +37,16 @@ void GUIColorsController::Level_OnLevelStateChanged(LevelState state) {
   CoilProgressController* progress = Progress();
   static const std::vector<Color> NONE;
   const std::vector<Color>& colors = progress ? progress->UniqueColors() : NONE;
+  const std::vector<ColourMark> marks = ColourMarksFor(colors);
   for (std::size_t i = 0; i < _guiColorItems.size(); ++i) {
     GUIColorItem* item = _guiColorItems[i].Get();
     if (!item) continue;
     const bool offered = i < colors.size();
     item->gameObject()->SetActive(offered);
-    if (offered) item->Initialize(colors[i]);
+    if (offered) {
+      item->Initialize(colors[i]);
+      item->SetShade(marks[i].shade);
+    }
   }
   // The first colour is the active one as the stage begins; a level without colours has none.
   Select(colors.empty() || _guiColorItems.empty() ? nullptr : _guiColorItems.front().Get());

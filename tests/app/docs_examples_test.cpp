@@ -174,8 +174,8 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_EQ(r["settings"]["colourSymbols"], 1);
          EXPECT_EQ(r["level"]["state"], "Color");
          EXPECT_EQ(r["palette"]["active"], 3);
-         EXPECT_EQ(r["palette"]["symbols"], json::parse(R"(["circle", "triangle", "diamond", "hexagon", "square"])"));
-         EXPECT_GE(r["palette"]["ringSymbols"].get<int>(), 1) << "the violet's rings shine with its hexagon";
+         EXPECT_EQ(r["palette"]["symbols"], json::parse(R"(["circle", "triangle", "diamond", "hourglass", "square"])"));
+         EXPECT_GE(r["palette"]["ringSymbols"].get<int>(), 1) << "the violet's rings shine with its hourglass";
          EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
        }},
       {"scripts/play --headless --accept-consent --size 540x960 --pref current_level_key=30 --pref "
@@ -184,7 +184,7 @@ const std::map<std::string, Check>& Checks() {
        [](const json& r, const std::filesystem::path& cwd) {
          EXPECT_TRUE(IsPng(cwd / "colour_symbols.png"));
          EXPECT_EQ(r["palette"]["symbols"].size(), 5u);
-         EXPECT_EQ(r["palette"]["symbols"][3], "hexagon") << "the picked colour's symbol";
+         EXPECT_EQ(r["palette"]["symbols"][3], "hourglass") << "the picked colour's symbol";
          EXPECT_GE(r["palette"]["ringSymbols"].get<int>(), 1);
          EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
        }},

@@ -10,6 +10,7 @@
 #include "platform/storage/paths.h"
 #include "scoring/coil_progress_controller.h"
 #include "scoring/spools_targets_controller.h"
+#include "stages/colour_symbol.h"
 
 #include "support/tuning_fixture.h"
 
@@ -128,6 +129,13 @@ TEST_F(ShippedLevels, ColoursStayApartForColourBlindPlayersOrWearDifferentSymbol
   // The shipped levels do lean on the symbols (yellow beside amber, navy beside plum): the check
   // above is not passing only because no pair ever comes close.
   EXPECT_GT(resolvedBySymbols, 0);
+  // And every button of a palette wears a mark of its own.
+  for (const LevelTemplateInfo& level : catalogue->_levels) {
+    const std::vector<ColourMark> marks = ColourMarksFor(DistinctColours(*RecordsOf(level._index).at(0)));
+    for (std::size_t i = 0; i < marks.size(); ++i)
+      for (std::size_t j = i + 1; j < marks.size(); ++j)
+        EXPECT_FALSE(marks[i] == marks[j]) << level._name << ": two buttons wear " << ColourMarkName(marks[i]);
+  }
 }
 
 TEST_F(ShippedLevels, EveryDecorationIsAKindOfTheCatalogueAndSitsOnWoundThread) {

@@ -133,15 +133,16 @@ TEST_F(ColourSymbols, OnTheButtonsAndTheShiningRingsWearTheColoursSymbol) {
   ASSERT_EQ(shown.size(), 3u);
   const std::vector<Color>& colours =
       GameController::Instance()->GetCoil()->GetComponent<CoilProgressController>()->UniqueColors();
-  const ColourSymbol expected[] = {ColourSymbol::Cross, ColourSymbol::Cross, ColourSymbol::Ring};
-  json names = json::array();
+  // Two blues: both crosses, the darker solid and the lighter hollow, so every button differs.
+  const ColourMark expected[] = {{ColourSymbol::Cross, ColourShade::Solid},
+                                 {ColourSymbol::Cross, ColourShade::Hollow},
+                                 {ColourSymbol::Ring, ColourShade::Solid}};
   for (std::size_t i = 0; i < shown.size(); ++i) {
     EXPECT_TRUE(shown[i]->IsSymbolShown()) << i;
-    EXPECT_EQ(shown[i]->Symbol(), ColourSymbolFor(colours[i])) << i;
-    EXPECT_EQ(shown[i]->Symbol(), expected[i]) << i;
-    names.push_back(std::string(ColourSymbolName(expected[i])));
+    EXPECT_EQ(shown[i]->Mark().symbol, ColourSymbolFor(colours[i])) << i;
+    EXPECT_EQ(shown[i]->Mark(), expected[i]) << i;
   }
-  EXPECT_EQ(session->Report()["palette"]["symbols"], names);
+  EXPECT_EQ(session->Report()["palette"]["symbols"], json::parse(R"(["cross", "hollow cross", "ring"])"));
 
   for (std::size_t pick : {2u, 0u, 1u}) {
     SCOPED_TRACE(pick);
@@ -150,7 +151,7 @@ TEST_F(ColourSymbols, OnTheButtonsAndTheShiningRingsWearTheColoursSymbol) {
     ASSERT_FALSE(Shining().empty());
     EXPECT_GE(decals->ShownCount(), 1);
     EXPECT_LE(decals->ShownCount(), static_cast<int>(Shining().size())) << "at most one decal per ring";
-    EXPECT_EQ(decals->ShownSymbol(), shown[pick]->Symbol()) << "the button's symbol";
+    EXPECT_EQ(decals->ShownMark(), shown[pick]->Mark()) << "the button's mark";
     EXPECT_EQ(session->Report()["palette"]["ringSymbols"], decals->ShownCount());
     ExpectDecalsOnShiningRings();
   }

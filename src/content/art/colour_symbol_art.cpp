@@ -24,15 +24,6 @@ struct Grid {
   float U(float v) const { return v * s; }
 };
 
-std::vector<Vector2> RegularPoints(const Grid& g, Vector2 c, float radius, int corners, float startDegrees) {
-  std::vector<Vector2> pts;
-  for (int i = 0; i < corners; ++i) {
-    const float a = (startDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(corners)) * Mathf::Deg2Rad;
-    pts.push_back(g.P(c.x + radius * std::cos(a), c.y + radius * std::sin(a)));
-  }
-  return pts;
-}
-
 std::vector<Vector2> StarPoints(const Grid& g, Vector2 c, float outer, float inner) {
   std::vector<Vector2> pts;
   for (int i = 0; i < 10; ++i) {
@@ -54,7 +45,8 @@ Shape GlyphShape(ColourSymbol symbol, const Grid& g) {
     case ColourSymbol::Cross:
       return Shape::RoundedRect(g.P(36, 6), g.P(64, 94), g.U(5))
           .Union(Shape::RoundedRect(g.P(6, 36), g.P(94, 64), g.U(5)));
-    case ColourSymbol::Hexagon: return Shape::Polygon(RegularPoints(g, {50, 50}, 46, 6, 90), g.U(5));
+    case ColourSymbol::Hourglass:
+      return Shape::Polygon({g.P(12, 92), g.P(88, 92), g.P(57, 50), g.P(88, 8), g.P(12, 8), g.P(43, 50)}, g.U(5));
     case ColourSymbol::Heart: {
       // Two lobes and a point below, blended so the outline has no notch where they meet.
       const Shape lobes = Shape::Circle(g.P(30, 64), g.U(23)).Union(Shape::Circle(g.P(70, 64), g.U(23)));
@@ -68,6 +60,18 @@ Shape GlyphShape(ColourSymbol symbol, const Grid& g) {
     case ColourSymbol::Count: break;
   }
   return {};
+}
+
+// A hollow glyph keeps this much of its outline (grid units); the thin symbols keep less, so
+// their hollow form still shows a gap.
+constexpr float HOLLOW_STROKE = 9.0f;
+constexpr float THIN_HOLLOW_STROKE = 5.5f;
+
+Shape MarkShape(const ColourMark& mark, const Grid& g) {
+  const Shape solid = GlyphShape(mark.symbol, g);
+  if (mark.shade == ColourShade::Solid) return solid;
+  const bool thin = mark.symbol == ColourSymbol::Ring || mark.symbol == ColourSymbol::Bars;
+  return solid.Subtract(solid.Offset(-g.U(thin ? THIN_HOLLOW_STROKE : HOLLOW_STROKE)));
 }
 
 // The glyph keeps a 6% margin on every side.
@@ -85,12 +89,12 @@ constexpr int SPRITE_SIZE = 128;
 
 }  // namespace
 
-Image ColourSymbolArt::Glyph(ColourSymbol symbol, int size) {
+Image ColourSymbolArt::Glyph(const ColourMark& mark, int size) {
   size = std::max(size, 8);
   Image img(size, size, Color(1, 1, 1, 0));
   Raster r(img);
   const Grid g{static_cast<float>(size) * (1.0f - 2 * MARGIN) / 100.0f, Vector2(static_cast<float>(size) * MARGIN)};
-  r.Draw(GlyphShape(symbol, g), Color::White());
+  r.Draw(MarkShape(mark, g), Color::White());
   return img;
 }
 
@@ -107,12 +111,12 @@ Image ColourSymbolArt::SettingIcon(int size) {
   return img;
 }
 
-std::shared_ptr<Sprite> ColourSymbolArt::GlyphSprite(ColourSymbol symbol) {
-  static std::array<std::shared_ptr<Sprite>, COLOUR_SYMBOL_COUNT> cache;
-  const int i = static_cast<int>(symbol);
-  if (i < 0 || i >= COLOUR_SYMBOL_COUNT) return nullptr;
+std::shared_ptr<Sprite> ColourSymbolArt::GlyphSprite(const ColourMark& mark) {
+  static std::array<std::shared_ptr<Sprite>, COLOUR_MARK_COUNT> cache;
+  const int i = ColourMarkIndex(mark);
+  if (i < 0 || i >= COLOUR_MARK_COUNT || static_cast<int>(mark.shade) >= COLOUR_SHADE_COUNT) return nullptr;
   auto& slot = cache[static_cast<std::size_t>(i)];
-  if (!slot) slot = MakeSprite(Glyph(symbol, SPRITE_SIZE));
+  if (!slot) slot = MakeSprite(Glyph(mark, SPRITE_SIZE));
   return slot;
 }
 
@@ -121,16 +125,16 @@ std::shared_ptr<Sprite> ColourSymbolArt::SettingIconSprite() {
   return sprite;
 }
 
-std::shared_ptr<Material> ColourSymbolArt::GlyphMaterial(ColourSymbol symbol) {
-  static std::array<std::shared_ptr<Material>, COLOUR_SYMBOL_COUNT> cache;
-  const int i = static_cast<int>(symbol);
-  if (i < 0 || i >= COLOUR_SYMBOL_COUNT) return nullptr;
-  auto& slot = cache[static_cast<std::size_t>(i)];
+std::shared_ptr<Material> ColourSymbolArt::GlyphMaterial(const ColourMark& mark) {
+  static std::array<std::shared_ptr<Material>, COLOUR_MARK_COUNT> cache;
+  std::shared_ptr<Sprite> sprite = GlyphSprite(mark);
+  if (!sprite) return nullptr;
+  auto& slot = cache[static_cast<std::size_t>(ColourMarkIndex(mark))];
   if (!slot) {
     slot = std::make_shared<Material>("Unlit");
     slot->SetBlendMode(BlendMode::AlphaBlend);
     slot->SetCullMode(CullMode::Off);
-    slot->SetTexture("_MainTex", GlyphSprite(symbol)->texture);
+    slot->SetTexture("_MainTex", sprite->texture);
     slot->SetColor("_Color", Color::White());
   }
   return slot;

@@ -14,14 +14,14 @@ struct Sprite;
 class ColourSymbolArt {
  public:
   /// The glyph filling a square of size pixels, less a margin that keeps its edge ramp inside.
-  static Image Glyph(ColourSymbol symbol, int size);
+  static Image Glyph(const ColourMark& mark, int size);
   /// Three of the symbols side by side: the settings row's icon.
   static Image SettingIcon(int size);
 
-  static std::shared_ptr<Sprite> GlyphSprite(ColourSymbol symbol);
+  static std::shared_ptr<Sprite> GlyphSprite(const ColourMark& mark);
   static std::shared_ptr<Sprite> SettingIconSprite();
   /// An unlit, alpha-blended, two-sided material showing the glyph; its _Color is the ink.
-  static std::shared_ptr<Material> GlyphMaterial(ColourSymbol symbol);
+  static std::shared_ptr<Material> GlyphMaterial(const ColourMark& mark);
 };
 
 }  // namespace sw

@@ -134,7 +134,10 @@ GameplayStageRecolor* AttachRecolorStage(Transform* stages, Coil& coil, const Tw
   auto* decals = stageObj->AddComponent<RingSymbolDecals>();
   decals->_stage = stage->SelfRef(stage);
   for (int s = 0; s < COLOUR_SYMBOL_COUNT; ++s)
-    decals->_materials[static_cast<std::size_t>(s)] = ColourSymbolArt::GlyphMaterial(static_cast<ColourSymbol>(s));
+    for (int shade = 0; shade < COLOUR_SHADE_COUNT; ++shade) {
+      const ColourMark mark{static_cast<ColourSymbol>(s), static_cast<ColourShade>(shade)};
+      decals->_materials[static_cast<std::size_t>(ColourMarkIndex(mark))] = ColourSymbolArt::GlyphMaterial(mark);
+    }
   static std::shared_ptr<Mesh> quad = QuadMesh(1, 1);
   decals->_quad = quad;
   decals->_ringSpacing = CoilContent::Layout().spacing;

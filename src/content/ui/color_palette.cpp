@@ -75,7 +75,10 @@ GUIColorItem* BuildItem(Transform* row, int index) {
   UiKit::Rect(symbol)->Place({0.5f, 0.5f}, {ITEM_SIZE * SYMBOL_INSET, ITEM_SIZE * SYMBOL_INSET});
   symbol->gameObject()->SetActive(false);
   for (int s = 0; s < COLOUR_SYMBOL_COUNT; ++s)
-    item->_symbolSprites[static_cast<std::size_t>(s)] = ColourSymbolArt::GlyphSprite(static_cast<ColourSymbol>(s));
+    for (int shade = 0; shade < COLOUR_SHADE_COUNT; ++shade) {
+      const ColourMark mark{static_cast<ColourSymbol>(s), static_cast<ColourShade>(shade)};
+      item->_symbolSprites[static_cast<std::size_t>(ColourMarkIndex(mark))] = ColourSymbolArt::GlyphSprite(mark);
+    }
 
   item->_selectButton = button->SelfRef(button);
   item->_image = swatch->SelfRef(swatch);
