@@ -39,8 +39,12 @@ TEST(ColourSymbolArt, EachGlyphIsAWhiteCentredShapeInsideItsSquare) {
       for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
           const Color c = glyph.GetPixel(x, y);
-          if (x == 0 || y == 0 || x == size - 1 || y == size - 1) ASSERT_EQ(c.a, 0.0f) << "the edge stays clear";
-          if (c.a > 0) ASSERT_EQ(c.r, 1.0f) << "white, so the ink tints it";
+          if (x == 0 || y == 0 || x == size - 1 || y == size - 1) {
+            ASSERT_EQ(c.a, 0.0f) << "the edge stays clear";
+          }
+          if (c.a > 0) {
+            ASSERT_EQ(c.r, 1.0f) << "white, so the ink tints it";
+          }
           area += c.a;
           cx += c.a * (x + 0.5f);
           cy += c.a * (y + 0.5f);
