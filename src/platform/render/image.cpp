@@ -46,9 +46,12 @@ bool Image::WritePng(const std::string& path) const {
   auto sink = [](void* stream, void* data, int size) {
     static_cast<std::ofstream*>(stream)->write(static_cast<const char*>(data), size);
   };
-  stbi_flip_vertically_on_write(1);
-  int ok = out ? stbi_write_png_to_func(sink, &out, width, height, 4, rgba.data(), width * 4) : 0;
-  stbi_flip_vertically_on_write(0);
+  // Top row first by walking the rows backwards (a negative stride from the last row), not by the
+  // encoder's flip switch: that is one switch for the whole process, and a picture may be encoded
+  // on the file writer's thread while a screenshot is encoded on the main thread.
+  const int stride = width * 4;
+  const std::uint8_t* topRow = rgba.data() + static_cast<std::size_t>(height - 1) * stride;
+  int ok = out ? stbi_write_png_to_func(sink, &out, width, height, 4, topRow, -stride) : 0;
   out.close();
   if (out.fail()) ok = 0;
   if (!ok) Log::Error("WritePng: cannot write {}", path);
