@@ -5,7 +5,6 @@
 #include "boot/network_services.h"
 #include "boot/pref_table.h"
 #include "boot/report_ads.h"
-#include "boot/report_share.h"
 #include "boot/resource_folders.h"
 #include "boot/session_report.h"
 #include "content/scenes/scenes.h"
@@ -187,6 +186,7 @@ GameSession::GameSession(const SessionOptions& options) {
     EventSystem::ProcessQueued();
     DispatchAdNotifications();
     DispatchNetworkServices();
+    DispatchDeviceServices();
   };
   engine_->hooks().render = [this] { Render(); };
   SceneRenderer::SetDevice(&display_->Device());

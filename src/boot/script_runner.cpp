@@ -8,6 +8,7 @@
 #include "boot/report_gallery.h"
 #include "boot/report_rewards.h"
 #include "boot/report_scoring.h"
+#include "boot/share_steps.h"
 #include "boot/store_steps.h"
 #include "core/game_controller.h"
 #include "gui/gui_manager.h"
@@ -53,7 +54,8 @@ enum class StepKind {
   Targets,
   Autoplay,
   AutoplaySkill,
-  Reward
+  Reward,
+  WaitFor
 };
 
 struct ParsedStep {
@@ -190,6 +192,10 @@ std::optional<ParsedStep> ParseStep(const nlohmann::json& step, float dt, std::s
   } else if (IsRewardStep(key)) {
     s.kind = StepKind::Reward;
     if (std::string why = CheckRewardStep(value); !why.empty()) return error = why, std::nullopt;
+    s.text = value.get<std::string>();
+  } else if (IsWaitForStep(key)) {
+    s.kind = StepKind::WaitFor;
+    if (std::string why = CheckWaitForStep(value); !why.empty()) return error = why, std::nullopt;
     s.text = value.get<std::string>();
   } else {
     return error = "unknown step '" + key + "'", std::nullopt;
@@ -352,6 +358,11 @@ bool ScriptRunner::Step(std::size_t index, const nlohmann::json& json, std::stri
     case StepKind::Ads:
       if (!RunAdsStep(
               step->key, step->text, [this](int n) { return Frames(n); }, error))
+        return false;
+      break;
+    case StepKind::WaitFor:
+      if (!RunWaitForStep(
+              step->text, [this](int n) { return Frames(n); }, error))
         return false;
       break;
     case StepKind::Swipe: running = Swipe(step->text == "left"); break;

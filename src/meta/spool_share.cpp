@@ -18,7 +18,9 @@ namespace {
 
 struct ShareState {
   std::optional<SpoolShareResult> last;
+  /// Asked for, and answered (drawn pictures that failed answer at once).
   int count = 0;
+  int answered = 0;
 };
 
 ShareState& State() { return Engine::Current().Module<ShareState>(); }
@@ -38,27 +40,42 @@ std::string SpoolShare::PictureStem(int levelNumber, const std::tm& localDate) {
                      std::clamp(localDate.tm_mon + 1, 1, 12), std::clamp(localDate.tm_mday, 1, 31));
 }
 
-SpoolShareResult SpoolShare::Share(const GallerySpool& spool, const PictureMaker& makePicture) {
+namespace {
+
+void Finish(SpoolShareResult result) {
+  result.message = result.ok ? SpoolShare::SAVED_PREFIX : SpoolShare::FAILED_TEXT;
+  if (result.ok) result.message += result.shownPath;
+  if (GUISystemMesssageController* toast = GUISystemMesssageController::Instance()) toast->ShowPopup(result.message);
+  ShareState& state = State();
+  ++state.answered;
+  state.last = std::move(result);
+}
+
+}  // namespace
+
+void SpoolShare::Share(const GallerySpool& spool, const PictureMaker& makePicture) {
   SpoolShareResult result;
   result.spool = spool.Id().empty() ? spool.SpoolInfo()._name : spool.Id();
-  const Image picture = makePicture ? makePicture(spool) : Image();
+  Image picture = makePicture ? makePicture(spool) : Image();
   result.width = picture.width;
   result.height = picture.height;
+  ++State().count;
   if (picture.Empty()) {
     Log::Error("Share {}: no picture could be drawn (no GL device, or nothing of the spool to draw)", result.spool);
-  } else {
-    const SavedPicture saved =
-        Services::PictureSaver().Save(picture, PictureStem(spool.SpoolInfo()._levelNumber, Today()));
+    Finish(std::move(result));
+    return;
+  }
+  const std::string stem = PictureStem(spool.SpoolInfo()._levelNumber, Today());
+  Services::PictureSaver().Save(std::move(picture), stem, [result](const SavedPicture& saved) mutable {
     result.ok = saved.ok;
     result.path = saved.path;
     result.shownPath = saved.shownPath;
-  }
-  result.message = result.ok ? SAVED_PREFIX + result.shownPath : FAILED_TEXT;
-  if (GUISystemMesssageController* toast = GUISystemMesssageController::Instance()) toast->ShowPopup(result.message);
-  ShareState& state = State();
-  state.last = result;
-  ++state.count;
-  return result;
+    if (saved.ok)
+      Log::Info("Share {}: picture saved to {}", result.spool, saved.path);
+    else
+      Log::Error("Share {}: picture not saved: {}", result.spool, saved.error);
+    Finish(std::move(result));
+  });
 }
 
 const SpoolShareResult* SpoolShare::Last() {
@@ -67,5 +84,10 @@ const SpoolShareResult* SpoolShare::Last() {
 }
 
 int SpoolShare::Count() { return State().count; }
+
+int SpoolShare::Pending() {
+  const ShareState& state = State();
+  return state.count - state.answered;
+}
 
 }  // namespace sw

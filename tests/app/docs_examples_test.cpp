@@ -377,6 +377,7 @@ const std::map<std::string, Check>& Checks() {
          EXPECT_TRUE(IsPng(cwd / "gallery_share.png"));
          EXPECT_TRUE(r["warnings"].empty()) << r["warnings"].dump();
          EXPECT_EQ(r["share"]["count"], 1);
+         EXPECT_EQ(r["share"]["pending"], 0) << "the waitFor step waited for the file";
          const json& last = r["share"]["last"];
          ASSERT_TRUE(last["ok"].get<bool>()) << r["share"].dump();
          EXPECT_EQ(last["spool"], "spool_1");

@@ -84,6 +84,8 @@ TEST_F(Harness, BadStepsAreReportedWithTheirPlace) {
                  Case{R"([{"click": "NoSuchButton"}])", "no active button named NoSuchButton"},
                  Case{R"([{"frames": 1}, {"wait": 1e300}])", "step 2: wait wants seconds from 0 to"},
                  Case{R"([{"frames": 4294967297}])", "step 1: frames wants a whole count from 0 to 10000000"},
+                 Case{R"([{"frames": 1}, {"waitFor": "file"}])", "step 2: waitFor wants \"share\""},
+                 Case{R"([{"waitFor": true}])", "step 1: waitFor wants \"share\""},
                  Case{R"([{"report": "/dev/full"}])", "step 1: report /dev/full not written"},
                  Case{R"([{"screenshot": "/dev/full"}])", "step 1: screenshot /dev/full not written"}}) {
     const std::uint64_t frame = Engine::Current().frameCount;

@@ -18,12 +18,14 @@ BackgroundFileWriter::~BackgroundFileWriter() {
 }
 
 void BackgroundFileWriter::Append(std::filesystem::path file, std::string text) {
-  Queue({false, std::move(file), std::move(text)});
+  Queue({false, std::move(file), std::move(text), {}});
 }
 
 void BackgroundFileWriter::Replace(std::filesystem::path file, std::string text) {
-  Queue({true, std::move(file), std::move(text)});
+  Queue({true, std::move(file), std::move(text), {}});
 }
+
+void BackgroundFileWriter::Do(std::function<void()> work) { Queue({false, {}, {}, std::move(work)}); }
 
 void BackgroundFileWriter::Queue(Op op) {
   if (mode_ == Mode::InPlace) {
@@ -53,7 +55,9 @@ std::vector<std::string> BackgroundFileWriter::TakeErrors() {
 
 std::string BackgroundFileWriter::Write(const Op& op) {
   std::string error;
-  if (op.replace) {
+  if (op.work) {
+    op.work();
+  } else if (op.replace) {
     try {
       AtomicFile::Write(op.file, {reinterpret_cast<const std::uint8_t*>(op.text.data()), op.text.size()});
     } catch (const RecordError& e) {

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,6 +29,10 @@ class BackgroundFileWriter {
   void Append(std::filesystem::path file, std::string text);
   /// Replaces the whole file atomically (platform/storage/atomic_file.h).
   void Replace(std::filesystem::path file, std::string text);
+  /// Runs work on the writer's thread, in order with the writes queued before and after it: for a
+  /// file whose bytes cost a frame to make (a picture's encoding) as well as to write. The work
+  /// reports its own outcome (it must not throw).
+  void Do(std::function<void()> work);
   /// Waits until every write queued so far is done.
   void Flush();
   /// What went wrong since the last call, one line per failed write, for the caller's log (the
@@ -39,6 +44,8 @@ class BackgroundFileWriter {
     bool replace;
     std::filesystem::path file;
     std::string text;
+    /// Set for Do: the whole of the op.
+    std::function<void()> work;
   };
   void Queue(Op op);
   void Run();

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 using namespace sw;
 using namespace sw::test;
@@ -54,4 +55,26 @@ TEST_P(BackgroundFileWriterModes, FailuresAreHandedBackForTheLogAndTheDestructor
     writer.Append(dir / "last.txt", "written before the writer goes\n");
   }
   EXPECT_EQ(Read(dir / "last.txt"), "written before the writer goes\n");
+}
+
+TEST_P(BackgroundFileWriterModes, WorkRunsInOrderWithTheWritesOnTheWritersThreadOrInPlace) {
+  TempDir dir;
+  const auto file = dir / "queue.txt";
+  BackgroundFileWriter writer(GetParam());
+  std::string seenByWork;
+  std::thread::id workThread;
+  writer.Append(file, "before\n");
+  writer.Do([&] {
+    seenByWork = Read(file);
+    workThread = std::this_thread::get_id();
+    std::ofstream(file, std::ios::app) << "work\n";
+  });
+  writer.Append(file, "after\n");
+  writer.Flush();
+  EXPECT_EQ(seenByWork, "before\n") << "the work sees every write queued before it";
+  EXPECT_EQ(Read(file), "before\nwork\nafter\n") << "and every write queued after it lands after its own";
+  if (GetParam() == BackgroundFileWriter::Mode::OwnThread)
+    EXPECT_NE(workThread, std::this_thread::get_id()) << "off the caller's thread";
+  else
+    EXPECT_EQ(workThread, std::this_thread::get_id()) << "a page has no other thread";
 }

@@ -1,12 +1,12 @@
 #include "platform/backends/desktop/desktop_picture_saver.h"
 
-#include "platform/core/log.h"
 #include "platform/storage/new_picture_file.h"
 #include "platform/storage/pictures_folder.h"
 
 namespace sw {
 
-DesktopPictureSaver::DesktopPictureSaver(std::filesystem::path folder) : folder_(std::move(folder)) {}
+DesktopPictureSaver::DesktopPictureSaver(std::filesystem::path folder, BackgroundFileWriter::Mode mode)
+    : folder_(std::move(folder)), writer_(mode) {}
 
 std::filesystem::path DesktopPictureSaver::Folder() const {
   if (!folder_.empty()) return std::filesystem::absolute(folder_);
@@ -14,25 +14,32 @@ std::filesystem::path DesktopPictureSaver::Folder() const {
   return pictures.empty() ? pictures : pictures / FOLDER_NAME;
 }
 
-SavedPicture DesktopPictureSaver::Save(const Image& picture, const std::string& stem) {
-  SavedPicture result;
+void DesktopPictureSaver::Start(Image picture, std::string stem, PictureSaved done) {
+  // The folder is looked up here, on the main thread, where the settings it reads are read.
   const std::filesystem::path folder = Folder();
   if (folder.empty()) {
+    SavedPicture result;
     result.error = "no home folder ($HOME) to find the pictures folder from";
-  } else {
+    Answer(std::move(done), std::move(result));
+    return;
+  }
+  const std::string shownFolder = ShownPath(folder);
+  writer_.Do([this, folder, shownFolder, picture = std::move(picture), stem = std::move(stem),
+              done = std::move(done)]() mutable {
     const NewPictureFile file = WriteNewPicture(folder, stem, picture);
+    SavedPicture result;
     result.ok = file.ok;
     result.error = file.error;
     if (file.ok) {
       result.path = file.path.string();
-      result.shownPath = ShownPath(file.path);
+      result.shownPath = shownFolder;
+      if (!result.shownPath.empty() && result.shownPath.back() != '/') result.shownPath += '/';
+      result.shownPath += file.path.filename().string();
     }
-  }
-  if (result.ok)
-    Log::Info("Picture saved: {}", result.path);
-  else
-    Log::Error("Picture not saved: {}", result.error);
-  return result;
+    Answer(std::move(done), std::move(result));
+  });
 }
+
+void DesktopPictureSaver::Flush() { writer_.Flush(); }
 
 }  // namespace sw

@@ -1,6 +1,5 @@
 #include "platform/backends/web/web_picture_saver.h"
 
-#include "platform/core/log.h"
 #include "platform/storage/new_picture_file.h"
 
 #include <emscripten.h>
@@ -12,7 +11,7 @@
 
 namespace sw {
 
-SavedPicture WebPictureSaver::Save(const Image& picture, const std::string& stem) {
+void WebPictureSaver::Start(Image picture, std::string stem, PictureSaved done) {
   SavedPicture result;
   if (!IsPictureStem(stem)) {
     result.error = "not a picture name: " + stem;
@@ -60,11 +59,7 @@ SavedPicture WebPictureSaver::Save(const Image& picture, const std::string& stem
       result.error = bytes.empty() ? "the picture could not be encoded" : "the browser refused the download";
     }
   }
-  if (result.ok)
-    Log::Info("Picture downloaded: {}", result.path);
-  else
-    Log::Error("Picture not downloaded: {}", result.error);
-  return result;
+  Answer(std::move(done), std::move(result));
 }
 
 }  // namespace sw

@@ -5,9 +5,11 @@
 
 namespace sw {
 
+/// A page has one thread: the picture is encoded and handed to the browser in place, and its
+/// answer waits for the next Dispatch like a desktop one.
 class WebPictureSaver : public IPictureSaver {
- public:
-  SavedPicture Save(const Image& picture, const std::string& stem) override;
+ protected:
+  void Start(Image picture, std::string stem, PictureSaved done) override;
 };
 
 }  // namespace sw
