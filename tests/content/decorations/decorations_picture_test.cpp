@@ -37,6 +37,20 @@ class DecorationsPicture : public ::testing::Test {
   test::ScopedGameStatics statics;
   std::unique_ptr<GameSession> session;
 
+  /// Starts the game as a player's first run sees it, drawn off screen at the given size; false
+  /// where this machine has no headless GL.
+  [[nodiscard]] bool Start(int width, int height) {
+    SessionOptions o;
+    o.display = DisplayMode::Headless;
+    o.memoryPreferences = true;
+    o.acceptConsent = true;
+    o.width = width;
+    o.height = height;
+    session = std::make_unique<GameSession>(o);
+    return session->displayMode() == DisplayMode::Headless;
+  }
+  static bool CatalogueAwake() { return DecorationsController::Instance() != nullptr; }
+
   void Frames(int n) {
     for (int i = 0; i < n; ++i) session->Frame(DT);
   }
@@ -78,15 +92,9 @@ std::pair<Vector2, Vector2> ScreenBox(const Decoration& d, const Camera& camera)
 }  // namespace
 
 TEST_F(DecorationsPicture, EveryKindShowsInFrontOfAFinishedCoil) {
-  SessionOptions o;
-  o.display = DisplayMode::Headless;
-  o.memoryPreferences = true;
-  o.acceptConsent = true;
   const char* size = std::getenv("SW_DECORATIONS_PICTURE_HEIGHT");
-  o.height = size && *size ? std::atoi(size) : 1280;
-  o.width = o.height * 9 / 16;
-  session = std::make_unique<GameSession>(o);
-  if (session->displayMode() != DisplayMode::Headless) GTEST_SKIP() << "no headless GL on this machine";
+  const int height = size && *size ? std::atoi(size) : 1280;
+  if (!Start(height * 9 / 16, height)) GTEST_SKIP() << "no headless GL on this machine";
   ASSERT_TRUE(RunUntil([] {
     GameController* gc = GameController::Instance();
     return gc && gc->CurrentLevel() && GUIManager::Instance() && !GUIManager::Instance()->IsTransactionShown();
@@ -176,15 +184,8 @@ TEST_F(DecorationsPicture, EveryKindShowsInFrontOfAFinishedCoil) {
 }
 
 TEST_F(DecorationsPicture, EveryIconShowsItsModelOnAClearGround) {
-  SessionOptions o;
-  o.display = DisplayMode::Headless;
-  o.memoryPreferences = true;
-  o.acceptConsent = true;
-  o.width = 360;
-  o.height = 640;
-  session = std::make_unique<GameSession>(o);
-  if (session->displayMode() != DisplayMode::Headless) GTEST_SKIP() << "no headless GL on this machine";
-  ASSERT_TRUE(RunUntil([] { return DecorationsController::Instance() != nullptr; }));
+  if (!Start(360, 640)) GTEST_SKIP() << "no headless GL on this machine";
+  ASSERT_TRUE(RunUntil(CatalogueAwake));
   const auto& kinds = DecorationsController::Instance()->DecorationInfos();
   const int size = DecorationContent::ICON_SIZE;
   // A contact sheet, four across, on the palette's white.
@@ -218,15 +219,8 @@ TEST_F(DecorationsPicture, EveryIconShowsItsModelOnAClearGround) {
 }
 
 TEST_F(DecorationsPicture, TheIconsAreDrawnAheadOfNeedAPieceAFrameEachAsIfAskedFor) {
-  SessionOptions o;
-  o.display = DisplayMode::Headless;
-  o.memoryPreferences = true;
-  o.acceptConsent = true;
-  o.width = 360;
-  o.height = 640;
-  session = std::make_unique<GameSession>(o);
-  if (session->displayMode() != DisplayMode::Headless) GTEST_SKIP() << "no headless GL on this machine";
-  ASSERT_TRUE(RunUntil([] { return DecorationsController::Instance() != nullptr; }));
+  if (!Start(360, 640)) GTEST_SKIP() << "no headless GL on this machine";
+  ASSERT_TRUE(RunUntil(CatalogueAwake));
   DecorationsController* catalogue = DecorationsController::Instance();
   auto* warmer = catalogue->GetComponent<DecorationIconWarmer>();
   ASSERT_TRUE(warmer);
