@@ -9,21 +9,17 @@
 #include "platform/services/remote_settings.h"
 #include "platform/services/service_settings.h"
 #include "platform/storage/log_capture.h"
-#include "platform/storage/temp_dir.h"
-#include "support/game_statics.h"
+#include "support/service_session_fixture.h"
 #include "support/tls_test_server.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
-#include <functional>
 #include <sstream>
-#include <thread>
 
 using namespace sw;
 using namespace sw::test;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -43,28 +39,8 @@ std::string DocExample(const char* doc, const std::string& name) {
   return s.substr(open + 1, close - open - 1);
 }
 
-class ServicesHarness : public ::testing::Test {
+class ServicesHarness : public ServiceSessionTest {
  protected:
-  static constexpr float DT = 1.0f / 60.0f;
-  ScopedGameStatics statics;
-  TempDir data;
-  std::unique_ptr<GameSession> session;
-  void TearDown() override { session.reset(); }
-
-  void Start(SessionOptions o) {
-    o.display = DisplayMode::Null;
-    o.dataDir = data.Path();
-    session = std::make_unique<GameSession>(o);
-    ASSERT_TRUE(session->ok());
-  }
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      session->Frame(DT);
-      std::this_thread::sleep_for(2ms);
-    }
-    return done();
-  }
   nlohmann::json Remote() { return session->Report()["remoteValues"]; }
 };
 

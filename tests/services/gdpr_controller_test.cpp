@@ -10,7 +10,7 @@
 #include "platform/storage/temp_dir.h"
 #include "platform/ui/ui_query.h"
 #include "services/consent_status.h"
-#include "support/game_statics.h"
+#include "support/service_session_fixture.h"
 #include "support/tls_test_server.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <thread>
 
 using namespace sw;
 using namespace sw::test;
@@ -81,36 +80,15 @@ class PendingHttpClient : public IHttpClient {
   std::shared_ptr<Log> log_;
 };
 
-class ConsentTest : public ::testing::Test {
+class ConsentTest : public ServiceSessionTest {
  protected:
-  static constexpr float DT = 1.0f / 60.0f;
-  ScopedGameStatics statics;
-  TempDir data;
   TlsTestServer server;
-  std::unique_ptr<GameSession> session;
-
-  void TearDown() override { session.reset(); }
 
   SessionOptions Options(bool withHost = true) {
     SessionOptions o;
-    o.display = DisplayMode::Null;
-    o.dataDir = data.Path();
     if (withHost) o.serviceSettings = {{"consentHost", server.Origin()}};
     o.serviceSettings.emplace_back("trustedCertificates", TestAuthority::File().string());
     return o;
-  }
-  void Start(SessionOptions o) {
-    session = std::make_unique<GameSession>(o);
-    ASSERT_TRUE(session->ok());
-  }
-  // Frames run on a wall clock here: the query runs on the client's own thread.
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      session->Frame(DT);
-      std::this_thread::sleep_for(2ms);
-    }
-    return done();
   }
   static ConsentStatus& Status() { return ConsentStatus::Current(); }
   static bool GeneralLoaded() { return SceneManager::GetSceneByName(SceneNames::GENERAL) != nullptr; }
