@@ -3,13 +3,9 @@
 // another the brush's, and the finish button leads through the stages to the result.
 #include "coil/coil.h"
 #include "coil/deform_element.h"
-#include "core/gameplay_controller.h"
-#include "scoring/coil_progress_controller.h"
 #include "stages/brush.h"
-#include "stages/gameplay_stage_recolor.h"
-#include "support/game_harness.h"
+#include "ui/color_palette_fixture.h"
 #include "ui/gui_color_item.h"
-#include "ui/gui_colors_controller.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,38 +14,8 @@ using nlohmann::json;
 
 namespace {
 
-// Level 14 (zero-based 13) has three colours.
-constexpr int THREE_COLOUR_LEVEL = 13;
-
-class ColorPalette : public test::GameTest {
- protected:
-  GUIColorsController* palette = nullptr;
-  GameplayStageRecolor* stage = nullptr;
-
-  void BootLevel(int level) {
-    configure = [level](SessionOptions& o) { o.startLevel = level; };
-    Boot();
-    palette = Gui()->FindScreen(ScreenTypes::Game)->GetComponentInChildren<GUIColorsController>(true);
-    ASSERT_NE(palette, nullptr);
-    auto* gameplay = GameplayController::Instance();
-    stage = dynamic_cast<GameplayStageRecolor*>(gameplay->GetStageByType(LevelState::Color));
-    ASSERT_NE(stage, nullptr);
-  }
-  static CoilProgressController* Progress() {
-    return GameController::Instance()->GetCoil()->GetComponent<CoilProgressController>();
-  }
-  /// Holds the screen until the finish button shows, then presses it.
-  void Finish() {
-    if (!HasButton("FinishButton")) {
-      Down({540, 1400});
-      ASSERT_TRUE(RunUntil([this] { return HasButton("FinishButton"); }));
-      Up({540, 1400});
-    }
-    ASSERT_TRUE(Click("FinishButton"));
-    Frames(2);
-  }
-  bool RowShown() const { return palette->_root.Get()->activeInHierarchy(); }
-};
+using ColorPalette = test::ColorPaletteTest;
+using test::THREE_COLOUR_LEVEL;
 
 TEST_F(ColorPalette, ShowsTheLevelsColoursInTheColourStageWithTheFirstActive) {
   BootLevel(THREE_COLOUR_LEVEL);

@@ -3,15 +3,11 @@
 // for the selected colour until they are painted.
 #include "coil/coil.h"
 #include "coil/deform_element.h"
-#include "core/gameplay_controller.h"
 #include "model/saves/saves.h"
-#include "scoring/coil_progress_controller.h"
 #include "stages/colour_symbol.h"
-#include "stages/gameplay_stage_recolor.h"
 #include "stages/ring_symbol_decals.h"
-#include "support/game_harness.h"
+#include "ui/color_palette_fixture.h"
 #include "ui/gui_color_item.h"
-#include "ui/gui_colors_controller.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,30 +18,20 @@ using nlohmann::json;
 
 namespace {
 
-// Level 14 (zero-based 13) has three colours: navy, sky blue and white.
-constexpr int THREE_COLOUR_LEVEL = 13;
+using test::THREE_COLOUR_LEVEL;
 
-class ColourSymbols : public test::GameTest {
+class ColourSymbols : public test::ColorPaletteTest {
  protected:
-  GUIColorsController* palette = nullptr;
-  GameplayStageRecolor* stage = nullptr;
   RingSymbolDecals* decals = nullptr;
 
   /// Starts the level and holds the screen until the finish button leads into the colour stage.
   void ReachColourStage(std::vector<std::pair<std::string, std::string>> prefs = {}) {
-    configure = [](SessionOptions& o) { o.startLevel = THREE_COLOUR_LEVEL; };
-    Boot(std::move(prefs));
-    palette = Gui()->FindScreen(ScreenTypes::Game)->GetComponentInChildren<GUIColorsController>(true);
-    ASSERT_NE(palette, nullptr);
-    stage = dynamic_cast<GameplayStageRecolor*>(GameplayController::Instance()->GetStageByType(LevelState::Color));
-    ASSERT_NE(stage, nullptr);
+    BootLevel(THREE_COLOUR_LEVEL, std::move(prefs));
+    if (HasFatalFailure()) return;
     decals = stage->GetComponent<RingSymbolDecals>();
     ASSERT_NE(decals, nullptr);
-    Down({540, 1400});
-    ASSERT_TRUE(RunUntil([this] { return HasButton("FinishButton"); }));
-    Up({540, 1400});
-    ASSERT_TRUE(Click("FinishButton"));
-    Frames(2);
+    Finish();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(CurrentLevel()->CurrentLevelState(), LevelState::Color);
   }
   std::string Label(const std::string& name) {
@@ -131,8 +117,7 @@ TEST_F(ColourSymbols, OnTheButtonsAndTheShiningRingsWearTheColoursSymbol) {
   ReachColourStage({{"IS_COLOUR_SYMBOLS_KEY", "1"}});
   const std::vector<GUIColorItem*> shown = palette->ShownItems();
   ASSERT_EQ(shown.size(), 3u);
-  const std::vector<Color>& colours =
-      GameController::Instance()->GetCoil()->GetComponent<CoilProgressController>()->UniqueColors();
+  const std::vector<Color>& colours = Progress()->UniqueColors();
   // Two blues: both crosses, the darker solid and the lighter hollow, so every button differs.
   const ColourMark expected[] = {{ColourSymbol::Cross, ColourShade::Solid},
                                  {ColourSymbol::Cross, ColourShade::Hollow},
