@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 using namespace sw;
@@ -289,6 +294,76 @@ INSTANTIATE_TEST_SUITE_P(
                       // Halfway between: cos 45°.
                       BumpCase{"Tilted45", Color(0.8535534f, 0.5f, 0.8535534f), 0.5f * (0.2f + 0.7071f)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each mix of normal map and highlight is a program of its own, with uniforms of its own: a lit
+// draw must come out the same whichever lit draws came before it, and each feature must still
+// show in the mix.
+TEST_F(HeadlessRender, LitDrawsComeOutTheSameWhateverWasDrawnBefore) {
+  struct Recipe {
+    const char* name;
+    float specular, metallic;
+    bool bump, textured;
+  };
+  // In pairs: each recipe and the same with one feature more, which must show.
+  const Recipe recipes[] = {
+      {"plain", 0, 0, false, false},
+      {"bumped", 0, 0, true, false},
+      {"paint", 0.3f, 0, false, false},
+      {"bumped paint", 0.3f, 0, true, false},
+      {"metal", 0.2f, 1, false, false},
+      {"bumped metal", 0.2f, 1, true, false},
+      {"textured", 0, 0, false, true},
+      {"textured bumped", 0, 0, true, true},
+      {"textured metal", 0.2f, 1, false, true},
+      {"textured bumped metal", 0.2f, 1, true, true},
+  };
+  constexpr int N = static_cast<int>(std::size(recipes));
+  auto quad = test::MakeQuadMesh(2.0f);
+  // Tilted a little towards the light: it moves both the diffuse and the highlight.
+  auto tilted = std::make_shared<Texture2D>(Image(1, 1, Color(0.4f, 0.5f, 0.99f)));
+  auto tint = std::make_shared<Texture2D>(Image(1, 1, Color(0.5f, 1.0f, 0.75f)));
+  std::vector<std::unique_ptr<Material>> materials;
+  for (const Recipe& r : recipes) {
+    auto& m = materials.emplace_back(std::make_unique<Material>("Standard"));
+    m->SetColor("_Color", Color(0.6f, 0.4f, 0.2f));
+    m->SetFloat("_Specular", r.specular);
+    m->SetFloat("_Glossiness", 0.4f);
+    m->SetFloat("_Metallic", r.metallic);
+    if (r.bump) m->SetTexture("_BumpMap", tilted);
+    if (r.textured) m->SetTexture("_MainTex", tint);
+  }
+  const LightInfo light{{0.3f, -0.2f, -1}, Color::White(), 1.0f, Color(0.2f, 0.2f, 0.2f)};
+  const glm::ivec2 p = camera_.Pixel({0.1f, 0.05f, 0});
+  auto draw = [&](int i) {
+    Device().Clear(true, true, CLEAR);
+    Device().DrawMesh(*quad, *materials[i], nullptr, Matrix4x4(1.0f), camera_.view, camera_.proj, light);
+    return ReadAll().GetPixel(p.x, p.y);
+  };
+
+  std::vector<Color> alone;
+  for (int i = 0; i < N; ++i) alone.push_back(draw(i));
+  for (int i = 0; i < N; i += 2) EXPECT_NE(alone[i], alone[i + 1]) << recipes[i + 1].name << ": no normal map";
+  EXPECT_NE(alone[0], alone[2]) << "no highlight on paint";
+  EXPECT_NE(alone[1], alone[3]) << "no highlight on bumped paint";
+  EXPECT_NE(alone[2], alone[4]) << "metal looks like paint";
+  EXPECT_NE(alone[0], alone[6]) << "the main texture does not tint";
+  EXPECT_NE(alone[4], alone[8]) << "the main texture does not tint metal";
+  // Without a main texture the colour is what a white one would give, to the last level.
+  for (int i : {0, 5}) {
+    materials[i]->SetTexture("_MainTex", std::make_shared<Texture2D>(Image(1, 1, Color::White())));
+    EXPECT_EQ(draw(i), alone[i]) << recipes[i].name << " with a white main texture";
+    materials[i]->SetTexture("_MainTex", nullptr);
+  }
+
+  // Every recipe after every other one, forwards and back.
+  std::vector<int> order;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) order.insert(order.end(), {i, j});
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i : order) EXPECT_EQ(draw(i), alone[i]) << recipes[i].name << (pass ? ", backwards" : ", forwards");
+    std::reverse(order.begin(), order.end());
+  }
+}
 
 namespace {
 

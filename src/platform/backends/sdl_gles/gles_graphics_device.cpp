@@ -506,9 +506,17 @@ void GlesGraphicsDevice::DrawMesh(const Mesh& mesh, const Material& material, co
   const GpuSlot* slot = PrepareMesh(mesh);
   if (slot->count == 0) return;
   const bool lit = material.GetShader().Kind() == ShaderKind::Standard;
-  GlesProgramKind kind = lit ? GlesProgramKind::Lit : GlesProgramKind::Unlit;
-  if (!lit && ResolveTexture(Shader::MAIN_TEX_ID, material, block, whiteTexture_).name == whiteTexture_)
-    kind = GlesProgramKind::UnlitPlain;
+  const bool textured = ResolveTexture(Shader::MAIN_TEX_ID, material, block, whiteTexture_).name != whiteTexture_;
+  GlesProgramKind kind = textured ? GlesProgramKind::Unlit : GlesProgramKind::UnlitPlain;
+  TextureBinding bump{};
+  float specular = 0.0f, metallic = 0.0f;
+  if (lit) {
+    bump = ResolveTexture(Shader::BUMP_MAP_ID, material, block, 0);
+    specular = ResolveVector(Shader::SPECULAR_ID, material, block, Vector4(0)).x;
+    metallic = ResolveVector(Shader::METALLIC_ID, material, block, Vector4(0)).x;
+    kind = LitKind((bump.name ? LIT_BUMP : 0) | (specular > 0.0f || metallic > 0.0f ? LIT_SHINY : 0) |
+                   (textured ? LIT_TEXTURED : 0));
+  }
   GlesProgram* p = UseProgram(kind);
   if (!p) return;
 
@@ -519,10 +527,10 @@ void GlesGraphicsDevice::DrawMesh(const Mesh& mesh, const Material& material, co
   if (lit) {
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
     glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    TextureBinding bump = ResolveTexture(Shader::BUMP_MAP_ID, material, block, 0);
-    glUniform1f(p->useBump, bump.name ? 1.0f : 0.0f);
-    glUniform4fv(p->bumpMapST, 1, glm::value_ptr(bump.scaleOffset));
-    BindTexture(BUMP_TEXTURE_UNIT, bump.name ? bump.name : whiteTexture_);
+    if (bump.name) {
+      glUniform4fv(p->bumpMapST, 1, glm::value_ptr(bump.scaleOffset));
+      BindTexture(BUMP_TEXTURE_UNIT, bump.name);
+    }
     // The shader wants the direction towards the light.
     const float len = glm::length(light.direction);
     const Vector3 toLight = len > 0.0f ? -light.direction / len : Vector3(0, 1, 0);
@@ -530,11 +538,13 @@ void GlesGraphicsDevice::DrawMesh(const Mesh& mesh, const Material& material, co
     glUniform3f(p->lightColor, light.color.r * light.intensity, light.color.g * light.intensity,
                 light.color.b * light.intensity);
     glUniform3f(p->ambient, light.ambient.r, light.ambient.g, light.ambient.b);
-    const Vector3 eye = Vector3(glm::inverse(view)[3]);
-    glUniform3fv(p->cameraPos, 1, glm::value_ptr(eye));
-    glUniform1f(p->specular, ResolveVector(Shader::SPECULAR_ID, material, block, Vector4(0)).x);
-    glUniform1f(p->glossiness, ResolveVector(Shader::GLOSSINESS_ID, material, block, Vector4(0.5f)).x);
-    glUniform1f(p->metallic, ResolveVector(Shader::METALLIC_ID, material, block, Vector4(0)).x);
+    if (p->cameraPos >= 0) {
+      const Vector3 eye = Vector3(glm::inverse(view)[3]);
+      glUniform3fv(p->cameraPos, 1, glm::value_ptr(eye));
+      glUniform1f(p->specular, specular);
+      glUniform1f(p->glossiness, ResolveVector(Shader::GLOSSINESS_ID, material, block, Vector4(0.5f)).x);
+      glUniform1f(p->metallic, metallic);
+    }
   }
   ApplyMaterialState(material, true);
   BindVertexArray(slot->objects[MESH_VAO]);
@@ -693,18 +703,18 @@ void GlesGraphicsDevice::DrawUI(std::span<const UIVertex> vertices, std::span<co
 
 void GlesGraphicsDevice::Blit(const Texture& source, const Material* material) {
   const Material& m = material ? *material : blitMaterial_;
-  GlesProgram* p =
-      UseProgram(m.GetShader().Kind() == ShaderKind::Standard ? GlesProgramKind::Lit : GlesProgramKind::Unlit);
+  const GlesProgramKind kind =
+      m.GetShader().Kind() == ShaderKind::Standard ? LitKind(LIT_TEXTURED) : GlesProgramKind::Unlit;
+  GlesProgram* p = UseProgram(kind);
   if (!p) return;
   ApplyCommonUniforms(*p, m, nullptr, &source);
   const Matrix4x4 identity(1.0f);
   glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(identity));
   glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(identity));
-  if (p == &programs_[static_cast<int>(GlesProgramKind::Lit)]) {
+  if (IsLit(kind)) {
     // A lit material over a flat quad shows its albedo: full ambient, no light, no normal map.
     const glm::mat3 normalMatrix(1.0f);
     glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform1f(p->useBump, 0.0f);
     glUniform3f(p->lightDir, 0, 0, 1);
     glUniform3f(p->lightColor, 0, 0, 0);
     glUniform3f(p->ambient, 1, 1, 1);

@@ -16,11 +16,23 @@ enum GlesAttribute : GLuint {
   ATTRIB_COUNT = 5,
 };
 
-/// Lit serves "Standard"; Unlit serves "Unlit", "UI", "Line", "Particle" and "Blit", which
-/// differ only in render state. UnlitPlain is Unlit for draws with no texture: the same colours
-/// (a white texel is exactly 1), without a texture fetch for every pixel.
-enum class GlesProgramKind : std::uint8_t { Lit, Unlit, UnlitPlain };
-constexpr int GLES_PROGRAM_KIND_COUNT = 3;
+/// Unlit serves "Unlit", "UI", "Line", "Particle" and "Blit", which differ only in render state.
+/// UnlitPlain is Unlit for draws with no texture: the same colours (a white texel is exactly 1),
+/// without a texture fetch for every pixel. The lit kinds serve "Standard", one program for each
+/// mix of the LIT_* features a draw has (LitKind), each compiled with only what it uses.
+enum class GlesProgramKind : std::uint8_t { Unlit, UnlitPlain, Lit };
+constexpr int LIT_BUMP = 1;      // a normal map
+constexpr int LIT_SHINY = 2;     // _Specular or _Metallic above 0: the highlight and the metal's sheen
+constexpr int LIT_TEXTURED = 4;  // a main texture (without one the albedo is _Color alone)
+constexpr int GLES_PROGRAM_KIND_COUNT = static_cast<int>(GlesProgramKind::Lit) + 8;
+
+constexpr GlesProgramKind LitKind(int features) {
+  return static_cast<GlesProgramKind>(static_cast<int>(GlesProgramKind::Lit) + (features & 7));
+}
+constexpr bool IsLit(GlesProgramKind kind) { return kind >= GlesProgramKind::Lit; }
+constexpr int LitFeatures(GlesProgramKind kind) {
+  return IsLit(kind) ? static_cast<int>(kind) - static_cast<int>(GlesProgramKind::Lit) : 0;
+}
 
 /// Texture units: the main texture on 0, the normal map on 1. Uploads bind on a unit of their
 /// own, so preparing one texture never disturbs another already bound for the draw.
@@ -46,7 +58,6 @@ class GlesProgram {
   GLint color = -1;
   GLint mainTexST = -1;
   GLint bumpMapST = -1;
-  GLint useBump = -1;
   GLint bwBlend = -1;
   GLint lightDir = -1;
   GLint lightColor = -1;
