@@ -503,7 +503,16 @@ async function shareFromGallery({ report, tapButton, touch, hold, cx, cy, waitFo
     return saved;
   };
 
+  const framesBefore = (await report()).frameTimes?.frames ?? 0;
   const first = check(await share(1), 1);
+  // What the page's frames cost the game (printed for docs/PERFORMANCE.md, not judged here): the
+  // share's frame draws, reads back and encodes the picture, and is the run's slowest by far.
+  const times = (await report()).frameTimes;
+  const shareFrame = times?.slowest?.find((f) => f.index >= framesBefore);
+  if (times) {
+    console.log(`test-web: frames after the reload: ${times.frames}, median ${times.wallMs.median.toFixed(1)} ms,` +
+                ` p99 ${times.wallMs.p99.toFixed(1)} ms; the share's frame ${shareFrame ? shareFrame.wallMs.toFixed(0) : '?'} ms`);
+  }
   // The same spool again: a second download, and the first file left as it was.
   check(await share(2), 2);
   const files = readdirSync(folder).sort();
