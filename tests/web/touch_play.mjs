@@ -546,15 +546,24 @@ function checkSharedPicture(bytes, name) {
   };
   const red = ([r, g, b]) => r > 200 && g < 130 && b < 130;
   const dark = ([r, g, b]) => r < 90 && g < 90 && b < 120;
-  const top = [0, Math.floor(height / 5)], bottom = [height - Math.floor(height / 5), height];
+  // The name stands in the top eighth, the level band in the bottom sixth; the spool, however
+  // tall, stays between them.
+  const top = [0, Math.floor(height / 8)], bottom = [height - Math.floor(height / 6), height];
   const sides = { redTop: count(...top, red), redBottom: count(...bottom, red), darkTop: count(...top, dark), darkBottom: count(...bottom, dark) };
   if (!(sides.redBottom > 1000 && sides.redTop === 0 && sides.darkTop > 500 && sides.darkBottom === 0))
     fail(`${name} is not the right way up (the name at the top, the level band at the bottom): ${JSON.stringify(sides)}`);
-  const colours = new Set();
-  for (let y = 0; y < height; y += 8) for (let x = 0; x < width; x += 8) colours.add(at(x, y).slice(0, 3).join());
-  const centre = at(width / 2, height / 2), corner = at(8, 8);
-  const apart = Math.abs(centre[0] - corner[0]) + Math.abs(centre[1] - corner[1]) + Math.abs(centre[2] - corner[2]);
-  if (colours.size < 500 || apart < 60) fail(`${name} shows no spool: ${colours.size} colours, centre ${[...centre]} corner ${[...corner]}`);
+  // The spool: in the picture's middle, pixels far from the backdrop beside them on their row (the
+  // backdrop is a soft glow, lighter towards the middle, so a fixed colour would not do).
+  let inMiddle = 0, offBackdrop = 0;
+  for (let y = Math.floor(height * 0.15); y < height * 0.7; y += 4) {
+    const backdrop = at(Math.floor(width * 0.1), y);
+    for (let x = Math.floor(width * 0.2); x < width * 0.8; x += 4) {
+      const p = at(x, y);
+      inMiddle++;
+      if (Math.abs(p[0] - backdrop[0]) + Math.abs(p[1] - backdrop[1]) + Math.abs(p[2] - backdrop[2]) > 80) offBackdrop++;
+    }
+  }
+  if (offBackdrop < inMiddle * 0.03) fail(`${name} shows no spool: ${offBackdrop} of ${inMiddle} pixels in its middle stand out of the backdrop`);
   // The check itself turns a damaged file down: one byte of the image data changed.
   const damaged = Buffer.from(bytes);
   damaged[damaged.length - 20] ^= 0x5a;
