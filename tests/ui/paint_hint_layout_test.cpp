@@ -9,6 +9,7 @@
 #include "ui/gui_colors_controller.h"
 #include "ui/gui_stage_tutorials.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -78,7 +79,7 @@ TEST_P(PaintHintLayout, StandsAboveThePalettesRowAndOnScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PaintHintLayout,
-                         ::testing::Values(ScreenShape{"Tall16x9", 1080, 1920},
+                         ::testing::Values(ScreenShape{"Portrait9x16", 1080, 1920},
                                            ScreenShape{"Phone390x844at3", 1170, 2532},
                                            ScreenShape{"Phone20x9", 1080, 2400}, ScreenShape{"Small", 540, 960},
                                            ScreenShape{"Tablet3x4", 1536, 2048}),
