@@ -482,7 +482,8 @@ async function shareFromGallery({ report, tapButton, touch, hold, cx, cy, waitFo
     const done = await waitFor(`download ${n} to finish`, async () =>
       downloads.filter((d) => d.state === 'completed').length >= n, 15000)
       .then(() => true, (e) => { fail(`${e.message}: downloads ${JSON.stringify(downloads)}`); return false; });
-    const r = await until(`share ${n} in the report`, (r) => (r.share?.count === n ? r : null));
+    // The save answers in a frame after the tap; the toast comes with the answer.
+    const r = await until(`share ${n}'s answer in the report`, (r) => (r.share?.count === n && r.share.pending === 0 ? r : null));
     names.push(`level_1_${day(new Date())}.png`);
     return { done, r, download: downloads[n - 1] };
   };
