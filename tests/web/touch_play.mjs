@@ -7,15 +7,18 @@
 // writes): the rings grew and the level is in its colour stage. Then it turns the phone on its
 // side, downloads through the game's HTTPS client from a server of its own (each failure rule),
 // and reloads the page with services configured, which must find what the first visit stored,
-// fetch its remote values and post its analytics. Fails on any error in the page's console but
+// fetch its remote values and post its analytics. Last it plays a level to its end, takes the
+// reward and shares the spool from the gallery twice: two downloads of a whole 1024 x 1024 PNG
+// under the game's file name, the toast saying so. Fails on any error in the page's console but
 // the failed loads the download cases ask for. Run by scripts/test-web.
 //
 import { spawn } from 'node:child_process';
 import { createHash, X509Certificate } from 'node:crypto';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
+import { readPng } from './png_check.mjs';
 import { BIG_BYTES, REMOTE_VALUES, SLOW_MS, startServices } from './service_server.mjs';
 
 const args = Object.fromEntries(
@@ -412,12 +415,166 @@ async function main() {
   }
   if (expectedErrorsSeen.length !== 1) fail(`the damaged save was reported ${expectedErrorsSeen.length} times, not once`);
 
+  // --- A finished spool shared from the gallery: the browser downloads its picture. -------------
+  await shareFromGallery({ report, evaluate, button, tapButton, touch, hold, cx, cy, waitFor });
+
   await sleep(200);
   for (const e of consoleErrors) fail(`console error: ${e}`);
   if (!failed) {
     console.log(`test-web: ok: wound ${grown(wound).toFixed(3)} of ring height with a held touch, heard at ${loudest.toFixed(3)};` +
                 ` the finish button took the level to Color; ${DOWNLOADS.length} downloads; remote values and a batch of events; a damaged save set aside`);
   }
+}
+
+// The level played to its end, its reward taken, and its spool shared from the gallery: the page
+// hands the picture to the browser as a download, which must be a whole 1024 x 1024 PNG of the
+// spool under the game's own file name, and the toast must say where it went. A second share of the
+// same spool is a second file: the first one stays as it was.
+async function shareFromGallery({ report, tapButton, touch, hold, cx, cy, waitFor }) {
+  const where = async () => {
+    const r = await report();
+    return `the screen is ${r.screen}, the level ${r.level?.state}, buttons ${JSON.stringify(r.buttons)}`;
+  };
+  const until = async (what, test, limitMs = 10000) => {
+    try {
+      return await waitFor(what, async () => test(await report()), limitMs);
+    } catch (e) {
+      throw new Error(`${e.message}: ${await where()}`);
+    }
+  };
+  await until('a level to play', (r) => r.screen === 'Game' && r.level?.state === 'Twist');
+  await touch('touchStart', cx, cy);
+  await hold(2500);
+  await touch('touchEnd', cx, cy);
+  for (const state of ['Color', 'Decoration', 'Result']) {
+    await tapButton('FinishButton');
+    await until(`the ${state} stage`, (r) => r.level?.state === state);
+  }
+  await until('the result counted up', (r) => r.resultScreen?.shown && !r.resultScreen.counting && r.buttons?.includes('ClaimButton'));
+  await tapButton('ClaimButton');
+  await until('the gift screen', (r) => r.screen === 'Gift' && r.buttons?.includes('ContinueButton'));
+  await tapButton('ContinueButton');
+  await until('the main screen', (r) => r.screen === 'Main' && r.buttons?.includes('GalleryButton'));
+  await tapButton('GalleryButton');
+  const gallery = await until('the gallery with the spool', (r) =>
+    r.screen === 'Gallery' && r.gallery?.labels?.length === 1 && r.buttons?.includes('Share_spool_0') ? r : null);
+  if (gallery.gallery.labels[0].name !== 'Label_spool_0') fail(`the gallery shows ${JSON.stringify(gallery.gallery.labels)}`);
+
+  // Downloads go to a folder of the test's own, each file under the browser's number for it (a
+  // test browser would otherwise write a second file of one name over the first, which no
+  // player's browser does), and the browser says when each begins and ends.
+  const folder = join(profile, 'downloads');
+  mkdirSync(folder, { recursive: true });
+  const downloads = [];
+  listeners.push((m) => {
+    if (m.method === 'Browser.downloadWillBegin') downloads.push({ guid: m.params.guid, name: m.params.suggestedFilename, state: 'starting' });
+    const d = m.method === 'Browser.downloadProgress' && downloads.find((d) => d.guid === m.params.guid);
+    if (d) Object.assign(d, { state: m.params.state, bytes: m.params.receivedBytes });
+  });
+  await send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: folder, eventsEnabled: true });
+
+  // The game names the picture by the level and the player's date; a test run across midnight
+  // may see either day.
+  const day = (d) => `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+  const names = [`level_1_${day(new Date())}.png`];
+  const share = async (n) => {
+    await tapButton('Share_spool_0');
+    const done = await waitFor(`download ${n} to finish`, async () =>
+      downloads.filter((d) => d.state === 'completed').length >= n, 15000)
+      .then(() => true, (e) => { fail(`${e.message}: downloads ${JSON.stringify(downloads)}`); return false; });
+    // The save answers in a frame after the tap; the toast comes with the answer.
+    const r = await until(`share ${n}'s answer in the report`, (r) => (r.share?.count === n && r.share.pending === 0 ? r : null));
+    names.push(`level_1_${day(new Date())}.png`);
+    return { done, r, download: downloads[n - 1] };
+  };
+  const check = ({ done, r, download }, n) => {
+    if (downloads.length !== n) fail(`after share ${n} the browser saw ${downloads.length} downloads`);
+    if (!download) return null;
+    if (!names.includes(download.name)) fail(`the picture was offered as ${JSON.stringify(download.name)}, not ${names[0]}`);
+    const last = r.share.last;
+    if (!last?.ok || last.width !== 1024 || last.height !== 1024 || last.spool !== 'spool_0')
+      fail(`share ${n}'s report: ${JSON.stringify(last)}`);
+    const toast = `Picture saved to your downloads (${download.name})`;
+    if (r.popup?.text !== toast || r.popup?.visible !== true) fail(`the toast reads ${JSON.stringify(r.popup)}, not ${JSON.stringify(toast)}`);
+    if (r.screen !== 'Gallery') fail(`sharing left the gallery for ${r.screen}`);
+    if (!done) return null;
+    const saved = readFileSync(join(folder, download.guid));
+    if (saved.length !== download.bytes) fail(`the browser counted ${download.bytes} bytes, the file has ${saved.length}`);
+    checkSharedPicture(saved, download.name);
+    return saved;
+  };
+
+  const framesBefore = (await report()).frameTimes?.frames ?? 0;
+  const first = check(await share(1), 1);
+  // What the page's frames cost the game (printed for docs/PERFORMANCE.md, not judged here): the
+  // share's frame draws, reads back and encodes the picture, and is the run's slowest by far.
+  const times = (await report()).frameTimes;
+  const shareFrame = times?.slowest?.find((f) => f.index >= framesBefore);
+  if (times) {
+    console.log(`test-web: frames after the reload: ${times.frames}, median ${times.wallMs.median.toFixed(1)} ms,` +
+                ` p99 ${times.wallMs.p99.toFixed(1)} ms; the share's frame ${shareFrame ? shareFrame.wallMs.toFixed(0) : '?'} ms`);
+  }
+  // The same spool again: a second download, and the first file left as it was.
+  check(await share(2), 2);
+  const files = readdirSync(folder).sort();
+  const want = downloads.map((d) => d.guid).sort();
+  if (JSON.stringify(files) !== JSON.stringify(want)) fail(`the downloads folder holds ${JSON.stringify(files)}, not ${JSON.stringify(want)}`);
+  if (first && !readFileSync(join(folder, downloads[0].guid)).equals(first)) fail('the second share changed the first picture');
+  if (first && !failed) console.log(`test-web: shared the spool from the gallery twice: ${downloads[0].name}, ${first.length} bytes`);
+}
+
+// The shared picture as a player would see it: whole, 1024 x 1024, opaque, the right way up (the
+// game's dark name at the top, the red level band at the bottom), and a spool in its middle, not
+// the bare backdrop.
+function checkSharedPicture(bytes, name) {
+  let png;
+  try {
+    png = readPng(bytes);
+  } catch (e) {
+    fail(`${name} is not a valid PNG: ${e.message}`);
+    return;
+  }
+  const { width, height, channels, pixels } = png;
+  if (width !== 1024 || height !== 1024) fail(`${name} is ${width}x${height}, not 1024x1024`);
+  const at = (x, y) => pixels.subarray((y * width + x) * channels, (y * width + x + 1) * channels);
+  let transparent = 0;
+  if (channels === 4) for (let i = 3; i < pixels.length; i += 4) if (pixels[i] !== 255) transparent++;
+  if (transparent) fail(`${name} has ${transparent} pixels that are not opaque`);
+  const count = (y0, y1, test) => {
+    let n = 0;
+    for (let y = y0; y < y1; y += 2) for (let x = 0; x < width; x += 2) if (test(at(x, y))) n++;
+    return n;
+  };
+  const red = ([r, g, b]) => r > 200 && g < 130 && b < 130;
+  const dark = ([r, g, b]) => r < 90 && g < 90 && b < 120;
+  // The name stands in the top eighth, the level band in the bottom sixth; the spool, however
+  // tall, stays between them.
+  const top = [0, Math.floor(height / 8)], bottom = [height - Math.floor(height / 6), height];
+  const sides = { redTop: count(...top, red), redBottom: count(...bottom, red), darkTop: count(...top, dark), darkBottom: count(...bottom, dark) };
+  if (!(sides.redBottom > 1000 && sides.redTop === 0 && sides.darkTop > 500 && sides.darkBottom === 0))
+    fail(`${name} is not the right way up (the name at the top, the level band at the bottom): ${JSON.stringify(sides)}`);
+  // The spool: in the picture's middle, pixels far from the backdrop beside them on their row (the
+  // backdrop is a soft glow, lighter towards the middle, so a fixed colour would not do).
+  let inMiddle = 0, offBackdrop = 0;
+  for (let y = Math.floor(height * 0.15); y < height * 0.7; y += 4) {
+    const backdrop = at(Math.floor(width * 0.1), y);
+    for (let x = Math.floor(width * 0.2); x < width * 0.8; x += 4) {
+      const p = at(x, y);
+      inMiddle++;
+      if (Math.abs(p[0] - backdrop[0]) + Math.abs(p[1] - backdrop[1]) + Math.abs(p[2] - backdrop[2]) > 80) offBackdrop++;
+    }
+  }
+  if (offBackdrop < inMiddle * 0.03) fail(`${name} shows no spool: ${offBackdrop} of ${inMiddle} pixels in its middle stand out of the backdrop`);
+  // The check itself turns a damaged file down: one byte of the image data changed.
+  const damaged = Buffer.from(bytes);
+  damaged[damaged.length - 20] ^= 0x5a;
+  let refused = false;
+  try {
+    readPng(damaged);
+  } catch {
+    refused = true;
+  }
+  if (!refused) fail('the PNG check took a damaged file');
 }
 
 const watchdog = setTimeout(() => { fail('the test did not end in time'); finish(); }, 360000);

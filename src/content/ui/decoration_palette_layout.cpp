@@ -129,13 +129,15 @@ GUIDecalsController* BuildDecalPalette(Transform* screen) {
 void BuildStageHints(Transform* screen, GUIDecalsController* decals) {
   const DecorationTuning& tuning = Tuning::Get<DecorationTuning>();
 
+  // Just above the palette's row (its top, the picked swatch drawn larger, is at 775): the caption
+  // stands clear of the swatches it explains, the hand swipes on the coil over it.
   GameObject* paint = CreateUIObject("PaintHint", screen);
-  UiKit::Rect(paint)->Place({0.5f, 0.0f}, {900, 520}, {0, 620});
+  UiKit::Rect(paint)->Place({0.5f, 0.0f}, {900, 520}, {0, 790});
   UIImage* hand = UiKit::Image(paint->transform(), "Hand", Color::White(), UiKit::ColorIconSprite(IconId::Hand));
   hand->raycastTarget = false;
   UiKit::Rect(hand)->Place({0.5f, 1.0f}, {250, 250}, {0, -140});
   Text* caption = UiKit::Label(paint->transform(), "PaintHintLabel", "SWIPE TO PAINT", 80, Palette::TEXT_DARK);
-  UiKit::Rect(caption)->Place({0.5f, 0.0f}, {900, 120}, {0, 40});
+  UiKit::Rect(caption)->Place({0.5f, 0.0f}, {900, 120}, {0, 10});
   caption->shadowColor = Color(1, 1, 1, 0.7f);
   auto* anim = paint->AddComponent<Animator>();
   Ref<Transform> handRef = hand->transform()->SelfRef(hand->transform());
