@@ -7,6 +7,7 @@
 #include "platform/storage/file_bytes.h"
 #include "platform/storage/log_capture.h"
 #include "platform/storage/record_serializer.h"
+#include "support/damaged_records.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -191,18 +192,7 @@ TEST_F(Collection, AnUnknownSkinShowsTheDefaultThreadAndAnUnknownDecorationIsLef
 }
 
 TEST_F(Collection, ADamagedFileIsKeptAsideAndTheNextSpoolStartsANewFile) {
-  const std::vector<std::uint8_t> otherRecord = RecordSerializer::Serialize(SpoolsTargetsStorage{});
-  struct Case {
-    const char* name;
-    std::vector<std::uint8_t> bytes;
-  };
-  const Case cases[] = {
-      {"not a record", {'h', 'e', 'l', 'l', 'o', 0xFF, 0x00}},
-      {"cut short", std::vector<std::uint8_t>(otherRecord.begin(), otherRecord.begin() + 5)},
-      {"another record", otherRecord},
-      {"empty", {}},
-  };
-  for (const Case& c : cases) {
+  for (const test::DamagedRecord& c : test::DamagedRecords()) {
     SCOPED_TRACE(c.name);
     for (auto& e : std::filesystem::directory_iterator(dataDir.Path()))
       if (e.path().filename().string().rfind("storage_save_name", 0) == 0) std::filesystem::remove(e.path());

@@ -1,12 +1,12 @@
 // The store on a small catalogue of its own: first start, prices, the order of its events,
 // selection, the gift, the chest items, and what survives a restart or a damaged file.
 #include "model/store/store_controller.h"
-#include "model/spool_target_info.h"
 #include "model/store/shop_page_events.h"
 #include "platform/core/random.h"
 #include "platform/storage/file_bytes.h"
 #include "platform/storage/log_capture.h"
 #include "platform/storage/record_serializer.h"
+#include "support/damaged_records.h"
 #include "support/store_fixture.h"
 
 #include <gmock/gmock.h>
@@ -252,19 +252,7 @@ TEST_F(Store, BuyingAndSelectingSurviveARestart) {
 }
 
 TEST_F(Store, ADamagedRecordIsKeptAsideAndTheStoreStartsAfresh) {
-  const std::vector<std::uint8_t> otherRecord =
-      RecordSerializer::Serialize(SpoolsTargetsStorage{});  // readable, but not the store's
-  struct Case {
-    const char* name;
-    std::vector<std::uint8_t> bytes;
-  };
-  const Case cases[] = {
-      {"not a record", {'h', 'e', 'l', 'l', 'o', 0xFF, 0x00}},
-      {"cut short", std::vector<std::uint8_t>(otherRecord.begin(), otherRecord.begin() + 5)},
-      {"another record", otherRecord},
-      {"empty", {}},
-  };
-  for (const Case& c : cases) {
+  for (const test::DamagedRecord& c : test::DamagedRecords()) {
     for (auto& e : std::filesystem::directory_iterator(dataDir.Path())) std::filesystem::remove(e.path());
     test::WriteAll(File(), c.bytes);
     test::LogCapture log;
