@@ -16,6 +16,7 @@
 #include "platform/render/texture_2d.h"
 #include "platform/ui/graphic.h"
 
+#include "support/display_fixture.h"
 #include "support/tuning_fixture.h"
 
 #include <gtest/gtest.h>
@@ -60,26 +61,12 @@ Prefab Cube(const Color& color) {
                 }};
 }
 
-class EngineWithDisplay : public ::testing::Test {
- protected:
-  void Start(std::unique_ptr<Display> d) {
-    test::LoadShippedTuning();
-    display = std::move(d);
-    engine = std::make_unique<Engine>();
-    if (display) SceneRenderer::SetDevice(&display->Device());
-  }
-  void TearDown() override {
-    engine.reset();
-    display.reset();
-  }
-  static std::size_t ObjectsInScene() { return SceneManager::GetActiveScene()->GetRootGameObjects().size(); }
-  std::unique_ptr<Display> display;
-  std::unique_ptr<Engine> engine;
-};
-
 }  // namespace
 
-class ModelIcon : public EngineWithDisplay {};
+class ModelIcon : public test::EngineWithDisplay {
+ protected:
+  static std::size_t ObjectsInScene() { return SceneManager::GetActiveScene()->GetRootGameObjects().size(); }
+};
 
 TEST_F(ModelIcon, WithoutADrawingRendererTheIconIsAClearPictureOfItsSize) {
   for (bool nullDisplay : {false, true}) {

@@ -16,7 +16,7 @@
 #include "platform/text/font.h"
 #include "platform/ui/ui.h"
 
-#include "support/tuning_fixture.h"
+#include "support/display_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,21 +40,17 @@ bool Near(const Color& a, const Color& b, float tolerance = 0.08f) {
   return std::fabs(a.r - b.r) < tolerance && std::fabs(a.g - b.g) < tolerance && std::fabs(a.b - b.b) < tolerance;
 }
 
-class SharePicture : public ::testing::Test {
+class SharePicture : public test::EngineWithDisplay {
  protected:
   void Start(std::unique_ptr<Display> d) {
-    test::LoadShippedTuning();
-    display = std::move(d);
-    engine = std::make_unique<Engine>();
-    if (display) SceneRenderer::SetDevice(&display->Device());
+    EngineWithDisplay::Start(std::move(d));
     font = Font::LoadFile(std::string(SPOOLWRIGHT_ASSETS_DIR) + "/fonts/Quicksand-Bold.ttf");
     UI::SetDefaultFont(font);
   }
   void TearDown() override {
     UI::SetDefaultFont(nullptr);
     SceneRenderer::SetDevice(nullptr);
-    engine.reset();
-    display.reset();
+    EngineWithDisplay::TearDown();
   }
   /// A tall green spool-like body standing in the scene, far from the origin, as the gallery's do.
   std::vector<Renderer*> Spool() {
@@ -71,8 +67,6 @@ class SharePicture : public ::testing::Test {
     return {renderer};
   }
   static constexpr Color SPOOL_COLOR = Color::Hex(0x20C040);
-  std::unique_ptr<Display> display;
-  std::unique_ptr<Engine> engine;
   std::shared_ptr<Font> font;
 };
 
