@@ -45,7 +45,13 @@ namespace {
 void Finish(SpoolShareResult result) {
   result.message = result.ok ? SpoolShare::SAVED_PREFIX : SpoolShare::FAILED_TEXT;
   if (result.ok) result.message += result.shownPath;
-  if (GUISystemMesssageController* toast = GUISystemMesssageController::Instance()) toast->ShowPopup(result.message);
+  // In the top band: the spool just shared and its label stay in view.
+  if (GUISystemMesssageController* toast = GUISystemMesssageController::Instance()) {
+    if (result.ok)
+      toast->ShowPathPopup(SpoolShare::SAVED_PREFIX, result.shownPath, PopupPlace::TopBand);
+    else
+      toast->ShowPopup(result.message, PopupPlace::TopBand);
+  }
   ShareState& state = State();
   ++state.answered;
   state.last = std::move(result);

@@ -12,6 +12,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 #include "support/game_harness.h"
+#include "ui/gui_system_message_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,8 @@ TEST_F(GalleryFlow, EachLabelHasAShareButtonOnScreenAndAPictureThatCannotBeDrawn
   EXPECT_EQ(report["share"]["last"]["spool"], "spool_1");
   EXPECT_EQ(report["popup"]["text"], SpoolShare::FAILED_TEXT);
   EXPECT_EQ(report["popup"]["visible"], true);
+  ASSERT_NE(GUISystemMesssageController::Instance(), nullptr);
+  EXPECT_EQ(GUISystemMesssageController::Instance()->Place(), PopupPlace::TopBand) << "over the title, not the spools";
   EXPECT_EQ(report["screen"], "Gallery") << "a share is no tap on the score: the level does not start";
   // A test's session keeps its pictures in its own data folder, never the player's.
   const std::filesystem::path pictures = dataDir.Path() / "pictures";

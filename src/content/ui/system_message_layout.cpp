@@ -1,5 +1,6 @@
 #include "content/ui/screens.h"
 
+#include "content/ui/screen_layout.h"
 #include "content/ui/ui_kit.h"
 #include "platform/anim/animator.h"
 #include "platform/ui/canvas_group.h"
@@ -16,6 +17,12 @@ namespace {
 constexpr Vector2 POPUP_SIZE{1080, 300};
 // The popup sits in the upper third, over the screen that asked for the video, not on its buttons.
 constexpr Vector2 POPUP_OFFSET{0, 380};
+// In the top band: its left edge clear of the back button (SIDE_MARGIN is the button's centre, 150
+// wide), its right edge 70 from the screen's on the narrowest canvas (1440 wide), its top edge
+// below a phone's status bar like the title's, over the title.
+constexpr float BACK_BUTTON_RIGHT = ScreenLayout::SIDE_MARGIN + 75.0f;
+constexpr float TOP_BAND_LEFT = BACK_BUTTON_RIGHT + 65.0f;
+constexpr Vector2 TOP_BAND_OFFSET{TOP_BAND_LEFT + POPUP_SIZE.x * 0.5f - 720.0f, ScreenLayout::TOP_BAR_Y - 60.0f};
 
 float EaseOutBack(float t) {
   const float c = 1.7f;
@@ -27,7 +34,12 @@ void Pose(Animator& a, float alpha, float scale, float rise) {
   Transform* t = a.transform();
   if (auto* group = a.GetComponent<CanvasGroup>()) group->alpha = std::clamp(alpha, 0.0f, 1.0f);
   t->SetLocalScale({scale, scale, 1});
-  static_cast<RectTransform*>(t)->SetAnchoredPosition(POPUP_OFFSET + Vector2{0, rise});
+  GUISystemMesssageController::Spot spot{{0.5f, 0.5f}, POPUP_OFFSET};
+  if (Transform* holder = t->parent())
+    if (auto* controller = holder->GetComponent<GUISystemMesssageController>()) spot = controller->CurrentSpot();
+  auto* rect = static_cast<RectTransform*>(t);
+  rect->SetAnchors(spot.anchor, spot.anchor);
+  rect->SetAnchoredPosition(spot.offset + Vector2{0, rise});
 }
 
 }  // namespace
@@ -36,6 +48,8 @@ GameObject* BuildSystemMessage(Transform* canvas) {
   GameObject* holder = GameObject::CreateWith<RectTransform>("SystemMessage", canvas);
   UiKit::Rect(holder)->Stretch();
   auto* controller = holder->AddComponent<GUISystemMesssageController>();
+  controller->_middle = {{0.5f, 0.5f}, POPUP_OFFSET};
+  controller->_topBand = {{0.5f, 1.0f}, TOP_BAND_OFFSET};
 
   UIImage* popup = UiKit::Card(holder->transform(), "SystemMessagePopup", POPUP_SIZE);
   UiKit::Rect(popup)->Place({0.5f, 0.5f}, POPUP_SIZE, POPUP_OFFSET);
