@@ -194,6 +194,9 @@ GameSession::GameSession(const SessionOptions& options) {
   // The player of a window hears it on screen; tests keep preferences in memory on purpose.
   if (!keepsProgress_ && !options.memoryPreferences) ProgressNotice::Request();
   RegisterGameScenes();
+  // Where frames are drawn for real, a big scene is built over several frames (behind the
+  // start-up cover) rather than stalling one; where nothing is drawn there is nothing to hide.
+  SceneManager::SetBuildInSteps(display_->Device().Backend() != GraphicsBackend::Null);
   SceneManager::LoadSceneAsync(CONSENT_SCENE, LoadSceneMode::Single);
 }
 

@@ -107,6 +107,7 @@ void GDPRController::GDPRScreen_OnAccepted() {
 
 void GDPRController::StartGame() {
   leaving_ = true;
+  if (GameObject* cover = _startupCover.Get()) cover->SetActive(true);
   SceneManager::LoadSceneAsync(SceneNames::GENERAL, LoadSceneMode::Single);
 }
 

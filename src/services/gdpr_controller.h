@@ -31,6 +31,9 @@ class GDPRController : public Component {
   Ref<GDPRScreen> _GDPRScreen;
   /// The calm look shown while the query runs (inactive otherwise).
   Ref<GameObject> _waitingView;
+  /// The start-up cover, shown once the game is on its way: the next scene may take a few frames
+  /// to build, and this one keeps the screen until it is ready. May be null.
+  Ref<GameObject> _startupCover;
 
   /// The configured host followed by EU_QUERY_PATH; empty when no host is configured.
   static std::string EuQueryUrl();

@@ -2,6 +2,7 @@
 
 #include "content/decorations/decoration_kinds.h"
 #include "platform/components/renderers.h"
+#include "platform/core/scene_manager.h"
 #include "stages/decorations_controller.h"
 
 namespace sw {
@@ -10,6 +11,8 @@ void DecorationIconWarmer::Update() {
   DecorationsController* catalogue = _catalogue.Get();
   GraphicsDevice* device = SceneRenderer::Device();
   if (!catalogue || !device || device->Backend() == GraphicsBackend::Null) return;
+  // A frame that loads a scene has enough to do; the icons can wait for the next.
+  if (SceneManager::IsChangingScenes()) return;
   const std::vector<GeneralDecorationInfo>& infos = catalogue->DecorationInfos();
   while (next_ < 2 * infos.size()) {
     const GeneralDecorationInfo& info = infos[next_ / 2];

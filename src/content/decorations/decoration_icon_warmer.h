@@ -13,7 +13,8 @@ class DecorationsController;
 /// catalogue is drawn, then switches itself off: the general scene's load no longer pays for all
 /// twelve in one frame, and the palette, much later, finds them ready. An icon asked for before
 /// its turn is drawn there and then, the same picture. Without a GL device (the null device of
-/// the tests) it does nothing, so models and icons wait until something asks for them.
+/// the tests) it does nothing, so models and icons wait until something asks for them. It waits
+/// out the frames of a scene change, which have their own work.
 class DecorationIconWarmer : public Component {
  public:
   Ref<DecorationsController> _catalogue;

@@ -24,6 +24,8 @@
 #include "scoring/spools_targets_controller.h"
 #include "ui/sound_cues.h"
 
+#include <memory>
+
 namespace sw {
 
 namespace {
@@ -32,39 +34,71 @@ namespace {
 constexpr const char* ATTRIBUTION_API_KEY = "spoolwright";
 }  // namespace
 
-void BuildGeneralScene() {
-  GameObject::Create("ApplicationManager")->AddComponent<ApplicationManager>();
-  RemoteValues::BuildRemoteValues();
-
-  auto* levels = GameObject::Create("LevelsManager")->AddComponent<LevelsManager>();
-  levels->_levels = LevelTemplates();
-  DecorationContent::BuildDecorationCatalogue();
-  // Before the store: the chest room's controller pays what a killed run left unpaid as it wakes,
-  // before the store, waking next, chooses a gift for a gift id the claim empties.
-  BuildChestRoomController();
-  BuildStore();
-  GameObject::Create("SpoolsTargetsController")->AddComponent<SpoolsTargetsController>();
-  GameObject::Create("SpoolsStorageController")->AddComponent<SpoolsStorageController>()->_spoolTemplate =
-      GalleryContent::DisplaySpoolTemplate();
-  SoundEffects::SetBank(SoundBank::Build(Services::Audio().SampleRate()));
-  GameObject::Create("SoundCues")->AddComponent<SoundCues>();
-
-  GameObject* canvasObj = GameObject::CreateWith<RectTransform>("Canvas");
-  canvasObj->AddComponent<Canvas>();
-  auto* gui = canvasObj->AddComponent<GUIManager>();
-  Transform* canvas = canvasObj->transform();
-
-  for (GUIScreen* screen : BuildScreens(canvas)) gui->_screens.push_back(screen->SelfRef(screen));
-  for (GUIScreen* screen : {BuildChestRoomScreen(canvas), BuildGiftScreen(canvas)})
-    gui->_screens.push_back(screen->SelfRef(screen));
-  BuildSoftCurrencyCounter(canvas);
-  BuildSystemMessage(canvas);
-  gui->_transactionImage = BuildTransitionCover(canvas)->ref();
-  BuildProgressNotice(canvas);
-  BuildAdvertising(canvas);
-
-  GameObject::Create("GameAnalyticsController")->AddComponent<GameAnalyticsController>();
-  GameObject::Create("AttributionManager")->AddComponent<AttributionManager>()->_apiKey = ATTRIBUTION_API_KEY;
+std::vector<std::function<void()>> GeneralSceneSteps() {
+  // Built over several frames where frames are drawn (the consent scene's start-up cover stays up
+  // meanwhile), each step a share of the load small enough for one frame. The order of what is
+  // made is the order of one build at once, and nothing wakes before the last step.
+  struct Shared {
+    GUIManager* gui = nullptr;
+    Transform* canvas = nullptr;
+  };
+  auto shared = std::make_shared<Shared>();
+  auto screens = [shared](std::size_t from, std::size_t to) {
+    return [shared, from, to] {
+      const std::vector<ScreenBuilder>& builders = ScreenBuilders();
+      for (std::size_t i = from; i < to && i < builders.size(); ++i) {
+        GUIScreen* screen = builders[i](shared->canvas);
+        shared->gui->_screens.push_back(screen->SelfRef(screen));
+      }
+    };
+  };
+  return {
+      [] {
+        GameObject::Create("ApplicationManager")->AddComponent<ApplicationManager>();
+        RemoteValues::BuildRemoteValues();
+        auto* levels = GameObject::Create("LevelsManager")->AddComponent<LevelsManager>();
+        levels->_levels = LevelTemplates();
+        DecorationContent::BuildDecorationCatalogue();
+        // Before the store: the chest room's controller pays what a killed run left unpaid as it
+        // wakes, before the store, waking next, chooses a gift for a gift id the claim empties.
+        BuildChestRoomController();
+        BuildStore();
+      },
+      [] {
+        GameObject::Create("SpoolsTargetsController")->AddComponent<SpoolsTargetsController>();
+        GameObject::Create("SpoolsStorageController")->AddComponent<SpoolsStorageController>()->_spoolTemplate =
+            GalleryContent::DisplaySpoolTemplate();
+        SoundEffects::SetBank(SoundBank::Build(Services::Audio().SampleRate()));
+        GameObject::Create("SoundCues")->AddComponent<SoundCues>();
+      },
+      [shared] {
+        GameObject* canvasObj = GameObject::CreateWith<RectTransform>("Canvas");
+        canvasObj->AddComponent<Canvas>();
+        shared->gui = canvasObj->AddComponent<GUIManager>();
+        shared->canvas = canvasObj->transform();
+      },
+      screens(0, 1),  // the main screen
+      screens(1, 2),  // the game screen
+      screens(2, 4),  // settings and the gallery
+      screens(4, ScreenBuilders().size()),
+      [shared] {
+        GUIScreen* room = BuildChestRoomScreen(shared->canvas);
+        shared->gui->_screens.push_back(room->SelfRef(room));
+      },
+      [shared] {
+        GUIScreen* gift = BuildGiftScreen(shared->canvas);
+        shared->gui->_screens.push_back(gift->SelfRef(gift));
+        BuildSoftCurrencyCounter(shared->canvas);
+        BuildSystemMessage(shared->canvas);
+        shared->gui->_transactionImage = BuildTransitionCover(shared->canvas)->ref();
+        BuildProgressNotice(shared->canvas);
+      },
+      [shared] { BuildAdvertising(shared->canvas); },
+      [] {
+        GameObject::Create("GameAnalyticsController")->AddComponent<GameAnalyticsController>();
+        GameObject::Create("AttributionManager")->AddComponent<AttributionManager>()->_apiKey = ATTRIBUTION_API_KEY;
+      },
+  };
 }
 
 }  // namespace sw

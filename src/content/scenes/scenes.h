@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <vector>
 
 namespace sw {
 
@@ -9,7 +11,8 @@ void RegisterGameScenes();
 
 /// Builders, one per scene.
 void BuildConsentScene();
-void BuildGeneralScene();
+/// The general scene is big: it is built in steps (SceneManager::Register's steps).
+std::vector<std::function<void()>> GeneralSceneSteps();
 void BuildGameScene();
 void BuildRoomsScene();
 void BuildShopScene();

@@ -5,9 +5,17 @@
 
 namespace sw {
 
+const std::vector<ScreenBuilder>& ScreenBuilders() {
+  static const std::vector<ScreenBuilder> builders = {BuildMainScreen,    BuildGameScreen, BuildSettingsScreen,
+                                                      BuildGalleryScreen, BuildShopScreen, BuildRateUsScreen,
+                                                      BuildResultScreen};
+  return builders;
+}
+
 std::vector<GUIScreen*> BuildScreens(Transform* canvas) {
-  return {BuildMainScreen(canvas), BuildGameScreen(canvas),   BuildSettingsScreen(canvas), BuildGalleryScreen(canvas),
-          BuildShopScreen(canvas), BuildRateUsScreen(canvas), BuildResultScreen(canvas)};
+  std::vector<GUIScreen*> screens;
+  for (ScreenBuilder build : ScreenBuilders()) screens.push_back(build(canvas));
+  return screens;
 }
 
 GameObject* BuildTransitionCover(Transform* canvas) {

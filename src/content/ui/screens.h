@@ -7,6 +7,9 @@ namespace sw {
 
 class GUIScreen;
 
+using ScreenBuilder = GUIScreen* (*)(Transform* canvas);
+/// The builders of every screen of the general scene, in the order the screen manager lists them.
+const std::vector<ScreenBuilder>& ScreenBuilders();
 /// Every screen of the general scene, in the order the screen manager lists them.
 std::vector<GUIScreen*> BuildScreens(Transform* canvas);
 /// The full-screen cover above everything; it also catches every touch while it is up.

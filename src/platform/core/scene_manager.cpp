@@ -15,12 +15,30 @@ SceneManager& Mgr() { return Engine::Current().scenes(); }
 std::vector<GameObject*> Scene::GetRootGameObjects() const { return Engine::Current().world().RootsOf(this); }
 
 void SceneManager::Register(const std::string& name, Builder builder) {
-  auto& b = Mgr().builders_;
-  auto it = std::find_if(b.begin(), b.end(), [&](auto& e) { return e.name == name; });
-  if (it != b.end())
-    it->builder = std::move(builder);
+  SceneManager& m = Mgr();
+  if (Entry* e = m.Find(name))
+    *e = {name, std::move(builder), {}};
   else
-    b.push_back({name, std::move(builder)});
+    m.builders_.push_back({name, std::move(builder), {}});
+}
+
+void SceneManager::Register(const std::string& name, StepsBuilder steps) {
+  SceneManager& m = Mgr();
+  if (Entry* e = m.Find(name))
+    *e = {name, {}, std::move(steps)};
+  else
+    m.builders_.push_back({name, {}, std::move(steps)});
+}
+
+void SceneManager::SetBuildInSteps(bool on) { Mgr().buildInSteps_ = on; }
+
+bool SceneManager::IsBuilding() { return Mgr().building_ != nullptr; }
+
+bool SceneManager::IsChangingScenes() { return IsBuilding() || !Mgr().pending_.empty(); }
+
+SceneManager::Entry* SceneManager::Find(const std::string& name) {
+  auto it = std::find_if(builders_.begin(), builders_.end(), [&](auto& e) { return e.name == name; });
+  return it == builders_.end() ? nullptr : &*it;
 }
 
 bool SceneManager::IsRegistered(const std::string& name) {
@@ -86,31 +104,49 @@ Scene* SceneManager::DefaultScene() {
 }
 
 void SceneManager::ProcessPending(std::uint64_t frame) {
-  // Operations asked for in this frame complete in a later one, in the order they were asked.
-  if (pending_.empty()) return;
-  std::vector<Pending> now;
-  std::vector<Pending> later;
-  for (auto& p : pending_) (p.frame < frame ? now : later).push_back(std::move(p));
-  pending_ = std::move(later);
-  for (auto& p : now) {
+  // Operations asked for in this frame complete in a later one, in the order they were asked; a
+  // scene being built in steps holds back those asked after it.
+  if (building_ && !StepBuild()) return;
+  while (!building_ && !pending_.empty() && pending_.front().frame < frame) {
+    Pending p = std::move(pending_.front());
+    pending_.erase(pending_.begin());
     if (p.kind == Pending::Kind::Load) {
-      if (p.mode == LoadSceneMode::Single) {
-        for (auto& n : LoadedSceneNames()) UnloadNow(n);
-      }
-      LoadNow(p.name);
+      Load(p);
     } else {
       UnloadNow(p.name);
+      p.op->done_ = true;
     }
-    p.op->done_ = true;
   }
 }
 
-void SceneManager::LoadNow(const std::string& name) {
-  auto it = std::find_if(builders_.begin(), builders_.end(), [&](auto& e) { return e.name == name; });
+void SceneManager::Load(Pending& p) {
+  Entry* entry = Find(p.name);
   // LoadSceneAsync checked the name; a builder cannot be unregistered since.
-  if (it == builders_.end()) return;
+  if (!entry) {
+    p.op->done_ = true;
+    return;
+  }
+  if (entry->steps && buildInSteps_) {
+    building_ = std::make_unique<Build>();
+    building_->scene = std::make_unique<Scene>();
+    building_->scene->name_ = p.name;
+    building_->scene->loaded_ = true;
+    building_->mode = p.mode;
+    building_->steps = entry->steps();
+    building_->op = p.op;
+    StepBuild();
+    return;
+  }
+  if (p.mode == LoadSceneMode::Single) {
+    for (auto& n : LoadedSceneNames()) UnloadNow(n);
+  }
+  LoadNow(*entry);
+  p.op->done_ = true;
+}
+
+void SceneManager::LoadNow(Entry& entry) {
   auto scene = std::make_unique<Scene>();
-  scene->name_ = name;
+  scene->name_ = entry.name;
   scene->loaded_ = true;
   Scene* raw = scene.get();
   scenes_.push_back(std::move(scene));
@@ -119,12 +155,53 @@ void SceneManager::LoadNow(const std::string& name) {
   active_ = raw;
   {
     BuildScope build;
-    Builder b = it->builder;
-    b();
+    if (entry.builder) {
+      Builder b = entry.builder;
+      b();
+    } else {
+      for (Builder& step : entry.steps()) step();
+    }
   }
   // An additive load leaves the active scene as it was (unloads keep it a loaded scene); the first
   // scene loaded becomes the active one.
   active_ = previous ? previous : raw;
+}
+
+bool SceneManager::StepBuild() {
+  World& world = Engine::Current().world();
+  Build& b = *building_;
+  Scene* raw = b.scene.get();
+  Scene* previous = active_;
+  active_ = raw;
+  {
+    // The objects of earlier steps go back on the world's list of objects to wake, and this
+    // step's join them there; they are taken off again before the scope closes, so none wakes.
+    BuildScope build;
+    std::swap(world.builtRoots, b.built);
+    if (b.next < b.steps.size()) {
+      Builder step = std::move(b.steps[b.next++]);
+      step();
+    }
+    std::swap(world.builtRoots, b.built);
+  }
+  active_ = previous;
+  if (b.next < b.steps.size()) return false;
+  // Complete: the scenes it replaces go first, then it joins the loaded scenes and wakes.
+  std::unique_ptr<Build> done = std::move(building_);
+  if (done->mode == LoadSceneMode::Single) {
+    for (auto& n : LoadedSceneNames()) UnloadNow(n);
+  }
+  scenes_.push_back(std::move(done->scene));
+  const bool keepPrevious =
+      previous && std::any_of(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == previous; });
+  active_ = raw;
+  {
+    BuildScope wake;
+    std::swap(world.builtRoots, done->built);
+  }
+  active_ = keepPrevious ? previous : raw;
+  done->op->done_ = true;
+  return true;
 }
 
 void SceneManager::UnloadNow(const std::string& name) {
@@ -144,6 +221,10 @@ void SceneManager::UnloadNow(const std::string& name) {
 
 void SceneManager::ResetAll() {
   pending_.clear();
+  if (building_) {
+    std::unique_ptr<Build> b = std::move(building_);
+    Engine::Current().world().DestroyAllInScene(b->scene.get());
+  }
   for (auto& n : LoadedSceneNames()) UnloadNow(n);
   active_ = nullptr;
 }
