@@ -133,8 +133,12 @@ TEST_F(GeneralSceneSteps, APlayerWhoTapsTheMomentAButtonIsThereFindsTheWholeGame
     ASSERT_TRUE(landed) << "the tap reached its screen";
     EXPECT_FALSE(Gui()->IsTransactionShown());
     for (Ref<GUIScreen>& screen : Gui()->_screens) EXPECT_TRUE(screen) << "every screen is there";
-    // And the game goes on from there: the level is built and a frame later still standing.
-    EXPECT_TRUE(RunUntil([] { return CurrentLevel() != nullptr; }));
-    EXPECT_EQ(CurrentLevel()->LevelIndex(), 3);
+    // And the game goes on from there.
+    Frames(30);
+    EXPECT_EQ(Screen(), c.screen);
+    if (c.screen == ScreenTypes::Game) {
+      ASSERT_NE(CurrentLevel(), nullptr);
+      EXPECT_EQ(CurrentLevel()->LevelIndex(), 3);
+    }
   }
 }
