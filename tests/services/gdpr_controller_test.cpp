@@ -297,3 +297,26 @@ TEST_F(ConsentTest, TheQueryAsksTheConfiguredHostsPathWithTheTimeOutAndIsDropped
   session.reset();
   EXPECT_EQ(log->dropped, 1) << "the transfer goes with the controller";
 }
+
+TEST_F(ConsentTest, OnceAcceptedTheStartUpCoverKeepsTheScreenWhileTheGameIsBuiltInSteps) {
+  server.Answer([](const TestRequest&) { return TestAnswer::Text(R"({"is_request_in_eea_or_unknown": true})"); });
+  Start(Options());
+  // As a run that draws builds it: a step a frame.
+  SceneManager::SetBuildInSteps(true);
+  ASSERT_TRUE(Settled());
+  session->Frame(DT);
+  EXPECT_FALSE(HasLabel("CoverTitle")) << "the cover waits for the answer";
+  ASSERT_TRUE(UIQuery::Click("AcceptButton"));
+  int coveredFrames = 0;
+  while (!GeneralLoaded() && coveredFrames < 100) {
+    session->Frame(DT);
+    if (GeneralLoaded()) break;
+    ++coveredFrames;
+    ASSERT_NE(SceneManager::GetSceneByName("Consent"), nullptr) << "the consent scene keeps the screen";
+    EXPECT_TRUE(HasLabel("CoverTitle")) << "frame " << coveredFrames;
+    EXPECT_FALSE(HasButton("AcceptButton"));
+  }
+  EXPECT_GT(coveredFrames, 3);
+  EXPECT_TRUE(GeneralLoaded());
+  EXPECT_EQ(SceneManager::GetSceneByName("Consent"), nullptr);
+}
