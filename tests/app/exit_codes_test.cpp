@@ -111,12 +111,18 @@ TEST(AppExitCodes, HelpExits0AndNamesTheExitCodes) {
 
 TEST(AppScreenshots, AScreenshotInTheFirstFramesIsOfADrawnFrame) {
   SKIP_WITHOUT_APP();
-  for (const char* frames : {"0", "2"}) {
-    SCOPED_TRACE(frames);
+  struct Case {
+    const char* frames;
+    /// Before the first frame nothing is drawn, so the picture waits for one that is; from the
+    /// first frame on, the start-up cover is up while the game is built behind it.
+    bool waitsForAPicture;
+  };
+  for (Case c : {Case{"0", true}, Case{"2", false}}) {
+    SCOPED_TRACE(c.frames);
     test::TempDir cwd;
     // The game's own first frames, past the consent screen (which draws at once).
     test::AppRun run = RunApp({"--headless", "--accept-consent", "--data-dir", "data", "--size", "270x480", "--frames",
-                               frames, "--screenshot", "shot.png", "--report", "report.json"},
+                               c.frames, "--screenshot", "shot.png", "--report", "report.json"},
                               cwd.Path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::ifstream in(cwd / "shot.png", std::ios::binary);
@@ -128,8 +134,13 @@ TEST(AppScreenshots, AScreenshotInTheFirstFramesIsOfADrawnFrame) {
       for (int x = 0; x < shot->width; x += 8) bright += shot->GetPixel(x, y).r > 0.5f;
     EXPECT_GT(bright, 100) << "a black picture";
     nlohmann::json report = nlohmann::json::parse(test::ReadText(cwd / "report.json"));
-    ASSERT_EQ(report["warnings"].size(), 1u);
-    EXPECT_NE(report["warnings"][0].get<std::string>().find("had drawn nothing yet"), std::string::npos);
-    EXPECT_GT(report["frame"].get<int>(), std::stoi(frames)) << "the report tells of the pictured frame";
+    if (c.waitsForAPicture) {
+      ASSERT_EQ(report["warnings"].size(), 1u);
+      EXPECT_NE(report["warnings"][0].get<std::string>().find("had drawn nothing yet"), std::string::npos);
+      EXPECT_GT(report["frame"].get<int>(), std::stoi(c.frames)) << "the report tells of the pictured frame";
+    } else {
+      EXPECT_TRUE(report["warnings"].empty()) << report["warnings"].dump();
+      EXPECT_EQ(report["frame"].get<int>(), std::stoi(c.frames));
+    }
   }
 }
