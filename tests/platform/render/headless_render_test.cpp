@@ -295,27 +295,30 @@ INSTANTIATE_TEST_SUITE_P(
                       BumpCase{"Tilted45", Color(0.8535534f, 0.5f, 0.8535534f), 0.5f * (0.2f + 0.7071f)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Each mix of normal map and highlight is a program of its own, with uniforms of its own: a lit
-// draw must come out the same whichever lit draws came before it, and each feature must still
-// show in the mix.
+// Each mix of normal map, highlight, main texture and grey is a program of its own, with uniforms
+// of its own: a lit draw must come out the same whichever lit draws came before it, and each
+// feature must still show in the mix.
 TEST_F(HeadlessRender, LitDrawsComeOutTheSameWhateverWasDrawnBefore) {
   struct Recipe {
     const char* name;
     float specular, metallic;
     bool bump, textured;
+    float bwBlend;
   };
   // In pairs: each recipe and the same with one feature more, which must show.
   const Recipe recipes[] = {
-      {"plain", 0, 0, false, false},
-      {"bumped", 0, 0, true, false},
-      {"paint", 0.3f, 0, false, false},
-      {"bumped paint", 0.3f, 0, true, false},
-      {"metal", 0.2f, 1, false, false},
-      {"bumped metal", 0.2f, 1, true, false},
-      {"textured", 0, 0, false, true},
-      {"textured bumped", 0, 0, true, true},
-      {"textured metal", 0.2f, 1, false, true},
-      {"textured bumped metal", 0.2f, 1, true, true},
+      {"plain", 0, 0, false, false, 0},
+      {"bumped", 0, 0, true, false, 0},
+      {"paint", 0.3f, 0, false, false, 0},
+      {"bumped paint", 0.3f, 0, true, false, 0},
+      {"metal", 0.2f, 1, false, false, 0},
+      {"bumped metal", 0.2f, 1, true, false, 0},
+      {"textured", 0, 0, false, true, 0},
+      {"textured bumped", 0, 0, true, true, 0},
+      {"textured metal", 0.2f, 1, false, true, 0},
+      {"textured bumped metal", 0.2f, 1, true, true, 0},
+      {"greyed", 0, 0, false, false, 0.5f},
+      {"greyed textured bumped metal", 0.2f, 1, true, true, 0.5f},
   };
   constexpr int N = static_cast<int>(std::size(recipes));
   auto quad = test::MakeQuadMesh(2.0f);
@@ -331,6 +334,7 @@ TEST_F(HeadlessRender, LitDrawsComeOutTheSameWhateverWasDrawnBefore) {
     m->SetFloat("_Metallic", r.metallic);
     if (r.bump) m->SetTexture("_BumpMap", tilted);
     if (r.textured) m->SetTexture("_MainTex", tint);
+    m->SetFloat("_bwBlend", r.bwBlend);
   }
   const LightInfo light{{0.3f, -0.2f, -1}, Color::White(), 1.0f, Color(0.2f, 0.2f, 0.2f)};
   const glm::ivec2 p = camera_.Pixel({0.1f, 0.05f, 0});
@@ -342,12 +346,14 @@ TEST_F(HeadlessRender, LitDrawsComeOutTheSameWhateverWasDrawnBefore) {
 
   std::vector<Color> alone;
   for (int i = 0; i < N; ++i) alone.push_back(draw(i));
-  for (int i = 0; i < N; i += 2) EXPECT_NE(alone[i], alone[i + 1]) << recipes[i + 1].name << ": no normal map";
+  for (int i = 0; i < 10; i += 2) EXPECT_NE(alone[i], alone[i + 1]) << recipes[i + 1].name << ": no normal map";
   EXPECT_NE(alone[0], alone[2]) << "no highlight on paint";
   EXPECT_NE(alone[1], alone[3]) << "no highlight on bumped paint";
   EXPECT_NE(alone[2], alone[4]) << "metal looks like paint";
   EXPECT_NE(alone[0], alone[6]) << "the main texture does not tint";
   EXPECT_NE(alone[4], alone[8]) << "the main texture does not tint metal";
+  EXPECT_NE(alone[0], alone[10]) << "no grey";
+  EXPECT_NE(alone[9], alone[11]) << "no grey on textured bumped metal";
   // Without a main texture the colour is what a white one would give, to the last level.
   for (int i : {0, 5}) {
     materials[i]->SetTexture("_MainTex", std::make_shared<Texture2D>(Image(1, 1, Color::White())));

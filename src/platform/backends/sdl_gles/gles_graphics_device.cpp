@@ -459,13 +459,13 @@ GlesGraphicsDevice::TextureBinding GlesGraphicsDevice::ResolveTexture(int id, co
   return {PrepareTexture(texture, fallback), st};
 }
 
-GlesProgram* GlesGraphicsDevice::UseProgram(GlesProgramKind kind) {
-  const int k = static_cast<int>(kind);
+GlesProgram* GlesGraphicsDevice::UseProgram(GlesProgramKind kind, bool grey) {
+  const int k = static_cast<int>(kind) * 2 + (grey ? 1 : 0);
   GlesProgram& p = programs_[k];
   if (!p.Id()) {
     if (programFailed_[k]) return nullptr;
     // Compiling binds the program, so the cache must hear about it.
-    programFailed_[k] = !p.Build(kind);
+    programFailed_[k] = !p.Build(kind, grey);
     state_.program = p.Id() ? p.Id() : ~0u;
     if (programFailed_[k]) return nullptr;
   }
@@ -477,6 +477,10 @@ GlesProgram* GlesGraphicsDevice::UseProgram(GlesProgramKind kind) {
 }
 
 // ---- Draws -----------------------------------------------------------------------------------
+
+bool GlesGraphicsDevice::Greyed(const Material& material, const MaterialPropertyBlock* block) {
+  return ResolveVector(Shader::BW_BLEND_ID, material, block, Vector4(0)).x != 0.0f;
+}
 
 void GlesGraphicsDevice::ApplyCommonUniforms(GlesProgram& p, const Material& material,
                                              const MaterialPropertyBlock* block, const Texture* mainTextureOverride) {
@@ -517,7 +521,7 @@ void GlesGraphicsDevice::DrawMesh(const Mesh& mesh, const Material& material, co
     kind = LitKind((bump.name ? LIT_BUMP : 0) | (specular > 0.0f || metallic > 0.0f ? LIT_SHINY : 0) |
                    (textured ? LIT_TEXTURED : 0));
   }
-  GlesProgram* p = UseProgram(kind);
+  GlesProgram* p = UseProgram(kind, Greyed(material, block));
   if (!p) return;
 
   ApplyCommonUniforms(*p, material, block, nullptr);
@@ -577,7 +581,7 @@ void GlesGraphicsDevice::DrawLine(std::span<const Vector3> points, float width, 
                                   const Vector3& cameraPosition, LineTextureMode mode) {
   const std::size_t n = points.size();
   if (n < 2 || !(width > 0.0f)) return;
-  GlesProgram* p = UseProgram(GlesProgramKind::Unlit);
+  GlesProgram* p = UseProgram(GlesProgramKind::Unlit, Greyed(material, block));
   if (!p) return;
 
   float total = 0.0f;
@@ -614,7 +618,7 @@ void GlesGraphicsDevice::DrawLine(std::span<const Vector3> points, float width, 
 void GlesGraphicsDevice::DrawParticles(std::span<const Billboard> particles, const Material& material,
                                        const Matrix4x4& view, const Matrix4x4& proj) {
   if (particles.empty()) return;
-  GlesProgram* p = UseProgram(GlesProgramKind::Unlit);
+  GlesProgram* p = UseProgram(GlesProgramKind::Unlit, Greyed(material, nullptr));
   if (!p) return;
 
   const Vector3 right(view[0][0], view[1][0], view[2][0]);
@@ -675,7 +679,8 @@ void GlesGraphicsDevice::DrawUI(std::span<const UIVertex> vertices, std::span<co
     }
   }
   const GLuint textureName = PrepareTexture(texture, whiteTexture_);
-  GlesProgram* p = UseProgram(textureName == whiteTexture_ ? GlesProgramKind::UnlitPlain : GlesProgramKind::Unlit);
+  GlesProgram* p =
+      UseProgram(textureName == whiteTexture_ ? GlesProgramKind::UnlitPlain : GlesProgramKind::Unlit, false);
   if (!p) return;
   const Matrix4x4 identity(1.0f);
   glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(identity));
@@ -705,7 +710,7 @@ void GlesGraphicsDevice::Blit(const Texture& source, const Material* material) {
   const Material& m = material ? *material : blitMaterial_;
   const GlesProgramKind kind =
       m.GetShader().Kind() == ShaderKind::Standard ? LitKind(LIT_TEXTURED) : GlesProgramKind::Unlit;
-  GlesProgram* p = UseProgram(kind);
+  GlesProgram* p = UseProgram(kind, Greyed(m, nullptr));
   if (!p) return;
   ApplyCommonUniforms(*p, m, nullptr, &source);
   const Matrix4x4 identity(1.0f);

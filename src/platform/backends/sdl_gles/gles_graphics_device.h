@@ -80,7 +80,10 @@ class GlesGraphicsDevice final : public GraphicsDevice {
   GpuSlot* PrepareRenderTarget(const RenderTexture& target);
   GLuint PrepareTexture(const Texture* texture, GLuint fallback);
   TextureBinding ResolveTexture(int id, const Material& material, const MaterialPropertyBlock* block, GLuint fallback);
-  GlesProgram* UseProgram(GlesProgramKind kind);
+  /// Whether a draw blends towards grey (its _bwBlend is not 0).
+  static bool Greyed(const Material& material, const MaterialPropertyBlock* block);
+  /// The program of that kind, with the blend towards grey if grey.
+  GlesProgram* UseProgram(GlesProgramKind kind, bool grey);
   /// Sets colour, main texture and grey blend, shared by every program.
   void ApplyCommonUniforms(GlesProgram& program, const Material& material, const MaterialPropertyBlock* block,
                            const Texture* mainTextureOverride);
@@ -100,8 +103,8 @@ class GlesGraphicsDevice final : public GraphicsDevice {
   MakeCurrent makeCurrent_;
   Backbuffer backbufferKind_;
   std::shared_ptr<GpuResourceTable> resources_;
-  GlesProgram programs_[GLES_PROGRAM_KIND_COUNT];
-  bool programFailed_[GLES_PROGRAM_KIND_COUNT] = {};
+  GlesProgram programs_[GLES_PROGRAM_KIND_COUNT * 2];  // without and with grey, kind by kind
+  bool programFailed_[GLES_PROGRAM_KIND_COUNT * 2] = {};
   GLuint whiteTexture_ = 0;
   GLuint backbufferFbo_ = 0;
   GLuint backbufferColor_ = 0;

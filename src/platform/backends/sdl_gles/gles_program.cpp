@@ -8,6 +8,7 @@ namespace sw {
 
 namespace {
 
+// Every program comes with and without the blend towards grey (GREY): most draws have none.
 // The lit program comes in variants: a normal map (BUMP), a highlight with its sheen (SHINY) and a
 // main texture (TEXTURED) are compiled in only where a draw has them. A software rasteriser pays
 // for every instruction of a program at every pixel, branches on uniforms included, so the plain
@@ -110,7 +111,9 @@ void main() {
   float highlight = pow(nh, power) * min((power + 8.0) / 32.0, 12.0) * step(0.0, dot(n, uLightDir));
   rgb += mix(vec3(1.0), albedo.rgb, uMetallic) * uLightColor * (uSpecular * highlight);
 #endif
+#if GREY
   rgb = mix(rgb, vec3(dot(rgb, LUMA)), uBwBlend);
+#endif
   fragColor = vec4(rgb, albedo.a);
 }
 )";
@@ -142,7 +145,9 @@ out vec4 fragColor;
 const vec3 LUMA = vec3(0.299, 0.587, 0.114);
 void main() {
   vec4 c = uColor * vColor * texture(uMainTex, vUV);
+#if GREY
   c.rgb = mix(c.rgb, vec3(dot(c.rgb, LUMA)), uBwBlend);
+#endif
   fragColor = c;
 }
 )";
@@ -157,7 +162,9 @@ out vec4 fragColor;
 const vec3 LUMA = vec3(0.299, 0.587, 0.114);
 void main() {
   vec4 c = uColor * vColor;
+#if GREY
   c.rgb = mix(c.rgb, vec3(dot(c.rgb, LUMA)), uBwBlend);
+#endif
   fragColor = c;
 }
 )";
@@ -180,19 +187,17 @@ GLuint Compile(GLenum type, const char* header, const char* body, const char* la
   return 0;
 }
 
-const char* HeaderFor(GlesProgramKind kind) {
-  if (!IsLit(kind)) return "#version 300 es\n";
-  static constexpr const char* HEADERS[8] = {
-      "#version 300 es\n#define BUMP 0\n#define SHINY 0\n#define TEXTURED 0\n",
-      "#version 300 es\n#define BUMP 1\n#define SHINY 0\n#define TEXTURED 0\n",
-      "#version 300 es\n#define BUMP 0\n#define SHINY 1\n#define TEXTURED 0\n",
-      "#version 300 es\n#define BUMP 1\n#define SHINY 1\n#define TEXTURED 0\n",
-      "#version 300 es\n#define BUMP 0\n#define SHINY 0\n#define TEXTURED 1\n",
-      "#version 300 es\n#define BUMP 1\n#define SHINY 0\n#define TEXTURED 1\n",
-      "#version 300 es\n#define BUMP 0\n#define SHINY 1\n#define TEXTURED 1\n",
-      "#version 300 es\n#define BUMP 1\n#define SHINY 1\n#define TEXTURED 1\n",
-  };
-  return HEADERS[LitFeatures(kind)];
+// The variant's switches, after the version line that must come first.
+std::string HeaderFor(GlesProgramKind kind, bool grey) {
+  std::string header = "#version 300 es\n";
+  header += grey ? "#define GREY 1\n" : "#define GREY 0\n";
+  if (IsLit(kind)) {
+    const int features = LitFeatures(kind);
+    header += features & LIT_BUMP ? "#define BUMP 1\n" : "#define BUMP 0\n";
+    header += features & LIT_SHINY ? "#define SHINY 1\n" : "#define SHINY 0\n";
+    header += features & LIT_TEXTURED ? "#define TEXTURED 1\n" : "#define TEXTURED 0\n";
+  }
+  return header;
 }
 
 const char* LabelFor(GlesProgramKind kind) {
@@ -207,12 +212,13 @@ const char* LabelFor(GlesProgramKind kind) {
 
 }  // namespace
 
-bool GlesProgram::Build(GlesProgramKind kind) {
+bool GlesProgram::Build(GlesProgramKind kind, bool grey) {
   Destroy();
   const bool lit = IsLit(kind);
   const bool plain = kind == GlesProgramKind::UnlitPlain;
   const char* label = LabelFor(kind);
-  const char* header = HeaderFor(kind);
+  const std::string headerText = HeaderFor(kind, grey);
+  const char* header = headerText.c_str();
   GLuint vs = Compile(GL_VERTEX_SHADER, header, lit ? LIT_VERTEX : UNLIT_VERTEX, label);
   GLuint fs = Compile(GL_FRAGMENT_SHADER, header,
                       lit     ? LIT_FRAGMENT

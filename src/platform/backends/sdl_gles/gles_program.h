@@ -48,7 +48,9 @@ class GlesProgram {
   ~GlesProgram() { Destroy(); }
 
   /// Compiles and links; false (and logs the compiler's words) on failure. Needs a current context.
-  bool Build(GlesProgramKind kind);
+  /// With grey, the program blends its colour towards its luma by _bwBlend; without, it leaves
+  /// that out, which is the same picture wherever _bwBlend is 0.
+  bool Build(GlesProgramKind kind, bool grey);
   void Destroy();
   GLuint Id() const { return id_; }
 
