@@ -15,6 +15,7 @@
 #include "platform/components/renderers.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/render/png_row_writer.h"
 #include "platform/services/services.h"
 #include "platform/storage/memory_preference_store.h"
 #include "platform/storage/paths.h"
@@ -255,11 +256,30 @@ bool GameSession::Screenshot(const std::string& path) {
     Warn(fmt::format("screenshot {}: frame {} had drawn nothing yet; the picture is of frame {}, the first that did",
                      path, from, engine_->frameCount));
   }
-  if (!CaptureFrame().WritePng(path)) {
+  if (!WriteFramePng(path)) {
     Log::Error("Screenshot: cannot write {}", path);
     return false;
   }
   return true;
+}
+
+bool GameSession::WriteFramePng(const std::string& path) {
+  // The same frame CaptureFrame reads, read and written a band of rows at a time: a whole
+  // 1080 x 1920 frame and the encoder's copies of it would be the run's largest allocation.
+  if (mode_ == DisplayMode::Window) Render();
+  GraphicsDevice& device = display_->Device();
+  device.BeginPass(nullptr);
+  const int width = display_->Width(), height = display_->Height();
+  PngRowWriter png(path, width, height);
+  constexpr int BAND_ROWS = 64;
+  Image band;
+  // The file runs top row first; the frame's rows run bottom up.
+  for (int top = height; top > 0 && png.ok(); top -= BAND_ROWS) {
+    const int rows = std::min(BAND_ROWS, top);
+    device.ReadPixels({0, top - rows, width, rows}, band);
+    for (int row = rows - 1; row >= 0; --row) png.WriteRow(band.Row(row));
+  }
+  return png.Finish();
 }
 
 nlohmann::json GameSession::Report() const {

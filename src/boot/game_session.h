@@ -89,6 +89,8 @@ class GameSession {
   Display& display() { return *display_; }
   /// The composed frame (3D and UI) of the last render, read back from the display.
   Image CaptureFrame();
+  /// The frame CaptureFrame would give, as a PNG file, read and encoded a band of rows at a time.
+  bool WriteFramePng(const std::string& path);
   /// A PNG of the last frame that drew something: if none has yet (the first frames show nothing
   /// while the first scenes load), frames run until one does, with a warning. False, with the
   /// reason logged, when the picture cannot be written.
