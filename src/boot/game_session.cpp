@@ -229,6 +229,11 @@ void GameSession::Render() {
   SceneRenderer::RenderCameras(device, Color::Black());
   device.BeginPass(nullptr);
   UIRenderer::Render(device, display_->Width(), display_->Height());
+  // Pictures made behind the start-up cover go up a few a frame, so the frame that first shows
+  // them (the game screen's first, above all) does not make all their copies at once. About a
+  // megabyte a frame: a 512 x 512 picture with its smaller copies, a few milliseconds.
+  constexpr std::size_t UPLOAD_AHEAD_BYTES = std::size_t{1} << 20;
+  device.UploadAhead(UPLOAD_AHEAD_BYTES);
 }
 
 Image GameSession::CaptureFrame() {

@@ -136,6 +136,7 @@ std::shared_ptr<Texture2D> SmoothTexture(Image image, WrapMode wrap) {
   auto t = std::make_shared<Texture2D>(std::move(image));
   t->SetFilterMode(FilterMode::Bilinear);
   t->SetWrapMode(wrap);
+  t->SetGpuOnly(true);
   return t;
 }
 
@@ -161,6 +162,7 @@ std::shared_ptr<Texture2D> DetailTexture(Image image) {
   auto t = std::make_shared<Texture2D>(std::move(image));
   t->SetFilterMode(FilterMode::Trilinear);
   t->SetWrapMode(WrapMode::Repeat);
+  t->SetGpuOnly(true);
   return t;
 }
 

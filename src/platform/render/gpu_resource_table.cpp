@@ -52,6 +52,16 @@ std::size_t GpuResourceTable::LiveCount() const {
   return n;
 }
 
+bool GpuResourceTable::ReadBack(const GpuResourceHandle& handle, std::uint64_t version, Image& out) {
+  std::shared_ptr<GpuResourceTable> table = handle.table_.lock();
+  if (!table || !table->reader_) return false;
+  GpuSlot* slot = table->Find(handle);
+  if (!slot || !slot->live || slot->kind != GpuResourceKind::Texture || slot->version != version) return false;
+  if (!table->reader_(*slot, out)) return false;
+  slot->pixelsOf = nullptr;
+  return true;
+}
+
 void GpuResourceTable::Release(std::uint32_t slot) {
   SW_ASSERT(slot < slots_.size() && slots_[slot].live, "GpuResourceTable: slot {} released twice or never taken", slot);
   if (slot >= slots_.size() || !slots_[slot].live) return;

@@ -4,10 +4,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace sw {
+
+class Texture2D;
+struct Image;
 
 enum class GpuResourceKind : std::uint8_t { Mesh, Texture, RenderTarget };
 
@@ -25,6 +29,9 @@ struct GpuSlot {
   std::uint32_t state = 0;
   int width = 0;
   int height = 0;
+  /// The picture whose only copy of its pixels this is (a GPU-only one): the device gives them
+  /// back before it frees the slot while the picture lives.
+  const Texture2D* pixelsOf = nullptr;
 };
 
 class GpuResourceTable {
@@ -58,6 +65,13 @@ class GpuResourceTable {
   }
   std::size_t LiveCount() const;
 
+  /// How the owning device reads a texture slot's pixels back (RGBA8, rows bottom to top).
+  using PixelReader = std::function<bool(const GpuSlot& slot, Image& out)>;
+  void SetPixelReader(PixelReader reader) { reader_ = std::move(reader); }
+  /// The pixels of the GPU copy `handle` is bound to, when it was made from `version`; false when
+  /// no live device holds such a copy or it cannot be read.
+  static bool ReadBack(const GpuResourceHandle& handle, std::uint64_t version, Image& out);
+
  private:
   friend class GpuResourceHandle;
   GpuResourceTable();
@@ -68,6 +82,7 @@ class GpuResourceTable {
   std::deque<GpuSlot> slots_;  // a deque keeps references stable while new slots are added
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> released_;
+  PixelReader reader_;
 };
 
 }  // namespace sw

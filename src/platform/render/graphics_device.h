@@ -91,6 +91,14 @@ class GraphicsDevice {
   virtual void ReadPixels(const RectInt& rect, Image& out) = 0;
 
   // ---- Frames ------------------------------------------------------------------------------
+  /// Uploads GPU-only pictures waiting for their first draw (Texture2D::SetGpuOnly), oldest first,
+  /// until about `byteBudget` bytes went up (always at least one), so that the frame that first
+  /// draws them does not pay for them all at once. Returns how many it uploaded. The null device
+  /// keeps nothing to upload and does nothing.
+  virtual std::size_t UploadAhead(std::size_t byteBudget) {
+    (void)byteBudget;
+    return 0;
+  }
   const RenderStats& FrameStats() const { return stats_; }
   const RenderStats& LastFrameStats() const { return lastFrame_; }
   /// Closes the frame's statistics; displays call it from Present().

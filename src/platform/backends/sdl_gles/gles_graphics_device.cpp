@@ -21,7 +21,7 @@ namespace {
 constexpr int MESH_VBO = 0, MESH_IBO = 1, MESH_VAO = 2;
 // Render target slots: objects = {framebuffer, colour texture, depth renderbuffer}.
 constexpr int TARGET_FBO = 0, TARGET_COLOR = 1, TARGET_DEPTH = 2;
-// Texture slots: objects[0] = texture; state = sampler bits below.
+// Texture slots: objects[0] = texture; state = sampler bits below; count = the TextureStorage on the GPU.
 constexpr std::uint32_t SAMPLER_SET = 1u << 8;
 
 constexpr std::uint32_t SAMPLER_LINEAR = 1u, SAMPLER_REPEAT = 2u, SAMPLER_MIPMAPS = 4u;
@@ -147,6 +147,7 @@ bool GlesGraphicsDevice::Initialize(int width, int height) {
     CreateOffscreenBackbuffer();
     if (!backbufferFbo_) return false;
   }
+  resources_->SetPixelReader([this](const GpuSlot& slot, Image& out) { return ReadTexturePixels(slot, out); });
   BeginPass(nullptr);
   stats_ = {};
   return glGetError() == GL_NO_ERROR;
@@ -154,6 +155,15 @@ bool GlesGraphicsDevice::Initialize(int width, int height) {
 
 GlesGraphicsDevice::~GlesGraphicsDevice() {
   makeCurrent_();
+  // Pictures that outlive this device and whose only copy is here get their pixels back first.
+  resources_->ForEachLive([this](GpuSlot& s) {
+    if (s.kind != GpuResourceKind::Texture || !s.pixelsOf || s.pixelsOf->HoldsPixels()) return;
+    if (s.version != s.pixelsOf->Version()) return;
+    Image pixels;
+    if (ReadTexturePixels(s, pixels)) s.pixelsOf->TakeBackPixels(std::move(pixels));
+    s.pixelsOf = nullptr;
+  });
+  resources_->SetPixelReader({});
   resources_->ForEachLive([this](GpuSlot& s) { FreeSlot(s); });
   FreeReleased();
   for (Stream* s : {&lineStream_, &uiStream_, &particleStream_}) {
@@ -411,27 +421,8 @@ GLuint GlesGraphicsDevice::PrepareTexture(const Texture* texture, GLuint fallbac
     slot = PrepareRenderTarget(static_cast<const RenderTexture&>(*texture));
     name = slot->objects[TARGET_COLOR];
   } else {
-    const auto& t2d = static_cast<const Texture2D&>(*texture);
-    slot = &resources_->Acquire(t2d.GpuHandle(), GpuResourceKind::Texture);
-    if (!slot->objects[0]) glGenTextures(1, &slot->objects[0]);
+    slot = UploadTexture(static_cast<const Texture2D&>(*texture));
     name = slot->objects[0];
-    if (slot->version != t2d.Version()) {
-      const Image& img = t2d.GetImage();
-      BindTexture(UPLOAD_TEXTURE_UNIT, name);
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      if (slot->width == img.width && slot->height == img.height) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-      } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-        slot->width = img.width;
-        slot->height = img.height;
-      }
-      // Fresh pixels need fresh smaller copies; the sampler below keeps its settings.
-      if (SamplerBits(t2d) & SAMPLER_MIPMAPS) glGenerateMipmap(GL_TEXTURE_2D);
-      slot->version = t2d.Version();
-      ++stats_.textureUploads;
-      stats_.uploadedBytes += img.rgba.size();
-    }
   }
   if (std::uint32_t bits = SamplerBits(*texture); slot->state != bits) {
     BindTexture(UPLOAD_TEXTURE_UNIT, name);
@@ -441,6 +432,124 @@ GLuint GlesGraphicsDevice::PrepareTexture(const Texture* texture, GLuint fallbac
     slot->state = bits;
   }
   return name;
+}
+
+GpuSlot* GlesGraphicsDevice::UploadTexture(const Texture2D& t2d) {
+  if (GpuSlot* found = resources_->Find(t2d.GpuHandle()); found && found->version == t2d.Version()) return found;
+  // The pixels first: when another device holds the only copy, they come back from it before the
+  // handle leaves it for this device.
+  const Image& img = t2d.PixelsForUpload();
+  // Reading them back from another device's copy made that device's context current.
+  makeCurrent_();
+  GpuSlot* slot = &resources_->Acquire(t2d.GpuHandle(), GpuResourceKind::Texture);
+  if (!slot->objects[0]) glGenTextures(1, &slot->objects[0]);
+  BindTexture(UPLOAD_TEXTURE_UNIT, slot->objects[0]);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const auto storage = static_cast<std::uint32_t>(StorageOnGpu(t2d));
+  const bool sameStorage = slot->width == img.width && slot->height == img.height && slot->count == storage;
+  std::size_t bytes = img.rgba.size();
+  if (storage == static_cast<std::uint32_t>(TextureStorage::WhiteAlpha)) {
+    // Only the coverage goes up; the swizzle reads it back as white with that alpha.
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(img.width) * img.height);
+    for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = img.rgba[i * 4 + 3];
+    bytes = alpha.size();
+    if (sameStorage) {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, img.width, img.height, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width, img.height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+    }
+  } else if (sameStorage) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+  }
+  if (!sameStorage) {
+    SetSwizzle(storage == static_cast<std::uint32_t>(TextureStorage::WhiteAlpha));
+    slot->width = img.width;
+    slot->height = img.height;
+    slot->count = storage;
+  }
+  // Fresh pixels need fresh smaller copies. The sampler is set here too, so that the first draw
+  // (which may be frames later, after an upload ahead) finds nothing left to do.
+  const std::uint32_t bits = SamplerBits(t2d);
+  if (bits & SAMPLER_MIPMAPS) glGenerateMipmap(GL_TEXTURE_2D);
+  if (slot->state != bits) {
+    ApplySampler(bits);
+    slot->state = bits;
+  }
+  slot->version = t2d.Version();
+  ++stats_.textureUploads;
+  stats_.uploadedBytes += bytes;
+  slot->pixelsOf = t2d.Uploaded() ? &t2d : nullptr;
+  return slot;
+}
+
+TextureStorage GlesGraphicsDevice::StorageOnGpu(const Texture2D& t2d) {
+#ifdef __EMSCRIPTEN__
+  // WebGL has no swizzles, so a one-channel texture would read as red: the browser keeps RGBA.
+  (void)t2d;
+  return TextureStorage::Rgba;
+#else
+  return t2d.Storage();
+#endif
+}
+
+void GlesGraphicsDevice::SetSwizzle(bool whiteAlpha) {
+#ifndef __EMSCRIPTEN__
+  const GLint colour = whiteAlpha ? GL_ONE : GL_RED;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, colour);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, whiteAlpha ? GL_ONE : GL_GREEN);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, whiteAlpha ? GL_ONE : GL_BLUE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, whiteAlpha ? GL_RED : GL_ALPHA);
+#else
+  (void)whiteAlpha;
+#endif
+}
+
+std::size_t GlesGraphicsDevice::UploadAhead(std::size_t byteBudget) {
+  makeCurrent_();
+  std::size_t uploads = 0;
+  const std::uint64_t before = stats_.uploadedBytes;
+  // At least one a call, so a picture bigger than the budget still goes up ahead of its draw.
+  while (uploads == 0 || stats_.uploadedBytes - before < byteBudget) {
+    const bool any = Texture2D::UploadNextQueued([&](const Texture2D& t) {
+      if (t.Width() <= 0 || t.Height() <= 0) return;
+      const int made = stats_.textureUploads;
+      UploadTexture(t);
+      if (stats_.textureUploads != made) ++uploads;
+    });
+    if (!any) break;
+  }
+  return uploads;
+}
+
+bool GlesGraphicsDevice::ReadTexturePixels(const GpuSlot& slot, Image& out) {
+  if (slot.kind != GpuResourceKind::Texture || !slot.objects[0] || slot.width <= 0 || slot.height <= 0) return false;
+  makeCurrent_();
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, slot.objects[0], 0);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) {
+    out.width = slot.width;
+    out.height = slot.height;
+    out.rgba.assign(static_cast<std::size_t>(slot.width) * slot.height * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, slot.width, slot.height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    // A one-channel copy reads as (coverage, 0, 0, 1): make it the white picture it was.
+    if (slot.count == static_cast<std::uint32_t>(TextureStorage::WhiteAlpha)) {
+      for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
+        out.rgba[i + 3] = out.rgba[i];
+        out.rgba[i] = out.rgba[i + 1] = out.rgba[i + 2] = 255;
+      }
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, state_.fbo == ~0u ? currentFbo_ : state_.fbo);
+  glDeleteFramebuffers(1, &fbo);
+  if (!complete) Log::Error("GL: a {}x{} texture cannot be read back", slot.width, slot.height);
+  return complete;
 }
 
 GlesGraphicsDevice::TextureBinding GlesGraphicsDevice::ResolveTexture(int id, const Material& material,

@@ -4,6 +4,7 @@
 #include "platform/render/gpu_resource_table.h"
 #include "platform/render/graphics_device.h"
 #include "platform/render/material.h"
+#include "platform/render/texture_2d.h"
 
 #include <GLES3/gl3.h>
 
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace sw {
-
-class Texture2D;
 
 class GlesGraphicsDevice final : public GraphicsDevice {
  public:
@@ -49,6 +48,7 @@ class GlesGraphicsDevice final : public GraphicsDevice {
   void SetBackbufferSize(int width, int height) override;
 
   std::size_t LiveGpuResources() const override { return resources_->LiveCount(); }
+  std::size_t UploadAhead(std::size_t byteBudget) override;
 
  private:
   /// Vertex of lines, particles and blits.
@@ -79,6 +79,11 @@ class GlesGraphicsDevice final : public GraphicsDevice {
   const GpuSlot* PrepareMesh(const Mesh& mesh);
   GpuSlot* PrepareRenderTarget(const RenderTexture& target);
   GLuint PrepareTexture(const Texture* texture, GLuint fallback);
+  /// Uploads the picture when this device has no copy of its current pixels.
+  GpuSlot* UploadTexture(const Texture2D& texture);
+  static TextureStorage StorageOnGpu(const Texture2D& texture);
+  static void SetSwizzle(bool whiteAlpha);
+  bool ReadTexturePixels(const GpuSlot& slot, Image& out);
   TextureBinding ResolveTexture(int id, const Material& material, const MaterialPropertyBlock* block, GLuint fallback);
   /// Whether a draw blends towards grey (its _bwBlend is not 0).
   static bool Greyed(const Material& material, const MaterialPropertyBlock* block);
