@@ -208,5 +208,8 @@ int main(int argc, char** argv) {
     case SessionFailure::DataDirUnusable: return EXIT_RUN_FAILED;
     case SessionFailure::BadTuning: return EXIT_RUN_FAILED;
   }
-  return line.headless ? RunHeadless(session, line) : RunWindow(session, line);
+  const int code = line.headless ? RunHeadless(session, line) : RunWindow(session, line);
+  // The process ends with the session: its pictures need not come back from the GPU first.
+  session.display().Device().SetLastDevice();
+  return code;
 }

@@ -27,6 +27,7 @@
 #include "services/sound_effects.h"
 #include "ui/progress_notice.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -230,10 +231,15 @@ void GameSession::Render() {
   device.BeginPass(nullptr);
   UIRenderer::Render(device, display_->Width(), display_->Height());
   // Pictures made behind the start-up cover go up a few a frame, so the frame that first shows
-  // them (the game screen's first, above all) does not make all their copies at once. About a
-  // megabyte a frame: a 512 x 512 picture with its smaller copies, a few milliseconds.
-  constexpr std::size_t UPLOAD_AHEAD_BYTES = std::size_t{1} << 20;
-  device.UploadAhead(UPLOAD_AHEAD_BYTES);
+  // them (the game screen's first, above all) does not make all their copies at once: a quarter
+  // of a megabyte at a time for up to 4 ms of each frame (a trilinear picture's smaller copies
+  // alone take a few milliseconds on a software rasteriser).
+  constexpr std::size_t UPLOAD_AHEAD_STEP_BYTES = std::size_t{256} << 10;
+  constexpr std::chrono::microseconds UPLOAD_AHEAD_TIME{4000};
+  const auto start = std::chrono::steady_clock::now();
+  while (device.UploadAhead(UPLOAD_AHEAD_STEP_BYTES) > 0 &&
+         std::chrono::steady_clock::now() - start < UPLOAD_AHEAD_TIME) {
+  }
 }
 
 Image GameSession::CaptureFrame() {

@@ -99,6 +99,10 @@ class GraphicsDevice {
     (void)byteBudget;
     return 0;
   }
+  /// For the end of the process: no device draws after this one, so when it goes it does not hand
+  /// GPU-only pictures their pixels back (which would take them all into memory at once, for
+  /// nothing). A picture read after that reads blank, with an error.
+  void SetLastDevice() { lastDevice_ = true; }
   const RenderStats& FrameStats() const { return stats_; }
   const RenderStats& LastFrameStats() const { return lastFrame_; }
   /// Closes the frame's statistics; displays call it from Present().
@@ -123,6 +127,7 @@ class GraphicsDevice {
   int backbufferHeight_ = 0;
   RenderStats stats_;
   RenderStats lastFrame_;
+  bool lastDevice_ = false;
 };
 
 }  // namespace sw

@@ -20,9 +20,10 @@ struct UploadQueue {
   std::deque<const Texture2D*> waiting;
 };
 
+// Never destroyed: pictures held by statics die at exit, in an order that may come after it.
 UploadQueue& Queue() {
-  static UploadQueue queue;
-  return queue;
+  static UploadQueue* queue = new UploadQueue;
+  return *queue;
 }
 
 }  // namespace

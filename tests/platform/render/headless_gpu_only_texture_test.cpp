@@ -202,6 +202,12 @@ TEST_F(GpuOnlyTexture, PixelsComeBackFromADeviceThatGoesAwayOrIsLeft) {
   DrawAt(other->Device(), reference, 0, 16);
   DrawAt(other->Device(), texture, 16, 16);
   EXPECT_EQ(HalvesDiffer(other->Device(), 16), 0);
+
+  // The last device of a process keeps what it holds when it goes.
+  ASSERT_FALSE(texture.HoldsPixels());
+  other->Device().SetLastDevice();
+  other.reset();
+  EXPECT_FALSE(texture.HoldsPixels());
 }
 
 TEST(GpuOnlyTextureOnTheNullDevice, KeepsItsPixelsAndNothingGoesUpAhead) {

@@ -24,6 +24,12 @@ constexpr int TARGET_FBO = 0, TARGET_COLOR = 1, TARGET_DEPTH = 2;
 // Texture slots: objects[0] = texture; state = sampler bits below; count = the TextureStorage on the GPU.
 constexpr std::uint32_t SAMPLER_SET = 1u << 8;
 
+#ifdef __EMSCRIPTEN__
+constexpr bool HAS_SWIZZLES = false;  // WebGL has none
+#else
+constexpr bool HAS_SWIZZLES = true;
+#endif
+
 constexpr std::uint32_t SAMPLER_LINEAR = 1u, SAMPLER_REPEAT = 2u, SAMPLER_MIPMAPS = 4u;
 
 std::uint32_t SamplerBits(const Texture& t) {
@@ -157,7 +163,7 @@ GlesGraphicsDevice::~GlesGraphicsDevice() {
   makeCurrent_();
   // Pictures that outlive this device and whose only copy is here get their pixels back first.
   resources_->ForEachLive([this](GpuSlot& s) {
-    if (s.kind != GpuResourceKind::Texture || !s.pixelsOf || s.pixelsOf->HoldsPixels()) return;
+    if (lastDevice_ || s.kind != GpuResourceKind::Texture || !s.pixelsOf || s.pixelsOf->HoldsPixels()) return;
     if (s.version != s.pixelsOf->Version()) return;
     Image pixels;
     if (ReadTexturePixels(s, pixels)) s.pixelsOf->TakeBackPixels(std::move(pixels));
@@ -485,13 +491,8 @@ GpuSlot* GlesGraphicsDevice::UploadTexture(const Texture2D& t2d) {
 }
 
 TextureStorage GlesGraphicsDevice::StorageOnGpu(const Texture2D& t2d) {
-#ifdef __EMSCRIPTEN__
-  // WebGL has no swizzles, so a one-channel texture would read as red: the browser keeps RGBA.
-  (void)t2d;
-  return TextureStorage::Rgba;
-#else
-  return t2d.Storage();
-#endif
+  // Without swizzles a one-channel texture would read as red: the browser keeps RGBA.
+  return HAS_SWIZZLES ? t2d.Storage() : TextureStorage::Rgba;
 }
 
 void GlesGraphicsDevice::SetSwizzle(bool whiteAlpha) {
@@ -506,8 +507,27 @@ void GlesGraphicsDevice::SetSwizzle(bool whiteAlpha) {
 #endif
 }
 
+void GlesGraphicsDevice::WarmMipmapMaking() {
+  // A software rasteriser makes smaller copies by drawing, through code it compiles on first use:
+  // a tenth of a second or more, which would land on the frame of the first trilinear upload.
+  // Making a tiny picture's copies here compiles it on the first frame instead. Only the game's
+  // trilinear pictures are warmed for (RGBA, sides of powers of two: its detail textures); a GPU's
+  // driver has that code ready, and there this costs microseconds.
+  mipmapsWarm_ = true;
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  BindTexture(UPLOAD_TEXTURE_UNIT, name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const std::uint8_t zeros[4 * 4 * 4] = {};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  BindTexture(UPLOAD_TEXTURE_UNIT, 0);
+  glDeleteTextures(1, &name);
+}
+
 std::size_t GlesGraphicsDevice::UploadAhead(std::size_t byteBudget) {
   makeCurrent_();
+  if (!mipmapsWarm_) WarmMipmapMaking();
   std::size_t uploads = 0;
   const std::uint64_t before = stats_.uploadedBytes;
   // At least one a call, so a picture bigger than the budget still goes up ahead of its draw.

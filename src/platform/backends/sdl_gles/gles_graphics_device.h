@@ -84,6 +84,7 @@ class GlesGraphicsDevice final : public GraphicsDevice {
   static TextureStorage StorageOnGpu(const Texture2D& texture);
   static void SetSwizzle(bool whiteAlpha);
   bool ReadTexturePixels(const GpuSlot& slot, Image& out);
+  void WarmMipmapMaking();
   TextureBinding ResolveTexture(int id, const Material& material, const MaterialPropertyBlock* block, GLuint fallback);
   /// Whether a draw blends towards grey (its _bwBlend is not 0).
   static bool Greyed(const Material& material, const MaterialPropertyBlock* block);
@@ -118,7 +119,8 @@ class GlesGraphicsDevice final : public GraphicsDevice {
   Stream lineStream_;
   Stream uiStream_;
   Stream particleStream_;
-  std::size_t particleIndexCapacity_ = 0;  // billboards the particle index buffer covers
+  std::size_t particleIndexCapacity_ = 0;
+  bool mipmapsWarm_ = false;  // billboards the particle index buffer covers
   Material blitMaterial_{Shader::Get(ShaderKind::Blit)};
 
   // Scratch storage reused across draws, so that steady frames do not allocate.
