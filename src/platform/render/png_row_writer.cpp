@@ -59,7 +59,7 @@ struct PngRowWriter::Deflate {
 };
 
 PngRowWriter::PngRowWriter(const std::string& path, int width, int height)
-    : path_(path), width_(width), height_(height), deflate_(std::make_unique<Deflate>()) {
+    : path_(path), height_(height), deflate_(std::make_unique<Deflate>()) {
   if (width <= 0 || height <= 0) {
     Log::Error("PngRowWriter: no picture of {}x{} for {}", width, height, path);
     return;

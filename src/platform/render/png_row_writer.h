@@ -29,7 +29,6 @@ class PngRowWriter {
   void Compress(const std::uint8_t* data, std::size_t size, bool last);
 
   std::string path_;
-  int width_;
   int height_;
   int rows_ = 0;
   bool ok_ = false;
