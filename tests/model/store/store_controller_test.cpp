@@ -83,6 +83,8 @@ class Store : public test::StoreTest {
   Storage OnDisk() const { return RecordSerializer::ReadFile<Storage>(File()); }
   /// The next run: the running store goes with its scene, a new one reads the file.
   StoreController* Restart() {
+    // Engines nest: the old one goes first, or the new one would return to it once freed.
+    engine.reset();
     engine = std::make_unique<Engine>();
     Saves::Install(prefs, paths);
     return MakeStore(Catalogue());
