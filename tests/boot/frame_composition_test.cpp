@@ -8,6 +8,7 @@
 #include "platform/components/renderers.h"
 #include "platform/render/material.h"
 #include "platform/ui/ui_query.h"
+#include "support/headless_session.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,7 @@ using namespace sw;
 
 TEST(FrameComposition, TheInterfaceIsDrawnOverTheScene) {
   constexpr int WIDTH = 270, HEIGHT = 480;
-  SessionOptions o;
-  o.display = DisplayMode::Headless;
-  o.memoryPreferences = true;
-  o.acceptConsent = true;
-  o.width = WIDTH;
-  o.height = HEIGHT;
-  GameSession session(o);
+  GameSession session(test::HeadlessSessionOptions(WIDTH, HEIGHT));
   ASSERT_TRUE(session.ok());
   if (session.displayMode() != DisplayMode::Headless) GTEST_SKIP() << "no headless GL ES 3 context on this machine";
   auto settled = [] {

@@ -2,6 +2,7 @@
 // read-back gives, whatever the frame's height is in bands.
 #include "boot/game_session.h"
 #include "gui/gui_manager.h"
+#include "support/headless_session.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,7 @@ using namespace sw;
 TEST(Screenshot, TheFileIsTheWholeFramePixelForPixel) {
   // 333 rows: five whole bands of 64 and a part of one.
   constexpr int WIDTH = 190, HEIGHT = 333;
-  SessionOptions o;
-  o.display = DisplayMode::Headless;
-  o.memoryPreferences = true;
-  o.acceptConsent = true;
-  o.width = WIDTH;
-  o.height = HEIGHT;
-  GameSession session(o);
+  GameSession session(test::HeadlessSessionOptions(WIDTH, HEIGHT));
   ASSERT_TRUE(session.ok());
   if (session.displayMode() != DisplayMode::Headless) GTEST_SKIP() << "no headless GL ES 3 context on this machine";
   for (int i = 0; i < 600 && !(GUIManager::Instance() && GUIManager::Instance()->ActiveScreen()); ++i)

@@ -19,6 +19,7 @@
 #include "stages/decoration.h"
 #include "stages/decorations_controller.h"
 #include "support/game_statics.h"
+#include "support/headless_session.h"
 
 #include <gtest/gtest.h>
 
@@ -40,13 +41,7 @@ class DecorationsPicture : public ::testing::Test {
   /// Starts the game as a player's first run sees it, drawn off screen at the given size; false
   /// where this machine has no headless GL.
   [[nodiscard]] bool Start(int width, int height) {
-    SessionOptions o;
-    o.display = DisplayMode::Headless;
-    o.memoryPreferences = true;
-    o.acceptConsent = true;
-    o.width = width;
-    o.height = height;
-    session = std::make_unique<GameSession>(o);
+    session = std::make_unique<GameSession>(test::HeadlessSessionOptions(width, height));
     return session->displayMode() == DisplayMode::Headless;
   }
   static bool CatalogueAwake() { return DecorationsController::Instance() != nullptr; }
