@@ -61,9 +61,9 @@ std::vector<std::string> Describe() {
 
 class GeneralSceneSteps : public GameTest {
  protected:
-  /// Starts a run and stops at the frame the general scene is complete and awake (none of it has
-  /// run a frame yet); the number of frames it took.
-  int StartUntilGeneralLoaded(bool inSteps) {
+  /// A fresh run past consent on level 3, its general scene built in steps or at once.
+  void Start(bool inSteps) {
+    session.reset();
     SessionOptions o;
     o.display = DisplayMode::Null;
     o.memoryPreferences = true;
@@ -71,8 +71,15 @@ class GeneralSceneSteps : public GameTest {
     o.acceptConsent = true;
     o.prefs = {{"current_level_key", "3"}};
     session = std::make_unique<GameSession>(o);
-    EXPECT_TRUE(session->ok());
+    ASSERT_TRUE(session->ok());
     SceneManager::SetBuildInSteps(inSteps);
+  }
+
+  /// Starts a run and stops at the frame the general scene is complete and awake (none of it has
+  /// run a frame yet); the number of frames it took.
+  int StartUntilGeneralLoaded(bool inSteps) {
+    Start(inSteps);
+    if (HasFatalFailure()) return 0;
     int frames = 0;
     while (!SceneManager::IsLoaded(SceneNames::GENERAL) && frames < 100) {
       Frames(1);
@@ -87,7 +94,6 @@ class GeneralSceneSteps : public GameTest {
 TEST_F(GeneralSceneSteps, BuiltAStepAFrameItIsTheSceneBuiltAtOnce) {
   const int framesAtOnce = StartUntilGeneralLoaded(false);
   const std::vector<std::string> atOnce = Describe();
-  session.reset();
   const int framesInSteps = StartUntilGeneralLoaded(true);
   const std::vector<std::string> inSteps = Describe();
   EXPECT_GT(framesInSteps, framesAtOnce + 5) << "built in steps, it takes a frame a step";
@@ -104,16 +110,8 @@ TEST_F(GeneralSceneSteps, APlayerWhoTapsTheMomentAButtonIsThereFindsTheWholeGame
   for (Case c : {Case{"PlayButton", ScreenTypes::Game}, Case{"ShopButton", ScreenTypes::Shop},
                  Case{"GalleryButton", ScreenTypes::Gallery}}) {
     SCOPED_TRACE(c.button);
-    session.reset();
-    SessionOptions o;
-    o.display = DisplayMode::Null;
-    o.memoryPreferences = true;
-    o.dataDir = dataDir.Path();
-    o.acceptConsent = true;
-    o.prefs = {{"current_level_key", "3"}};
-    session = std::make_unique<GameSession>(o);
-    ASSERT_TRUE(session->ok());
-    SceneManager::SetBuildInSteps(true);
+    Start(true);
+    if (HasFatalFailure()) return;
     // The tap goes in at every frame from the first, the way an impatient finger would.
     int frames = 0;
     bool landed = false;

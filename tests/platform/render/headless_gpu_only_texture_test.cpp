@@ -4,6 +4,7 @@
 #include "platform/backends/null/null_graphics_device.h"
 #include "platform/render/display.h"
 #include "platform/render/texture_2d.h"
+#include "support/headless_display_suite.h"
 
 #include <gtest/gtest.h>
 
@@ -36,24 +37,13 @@ void DrainUploadQueue(GraphicsDevice& device) {
   while (Texture2D::UploadQueueLength() > 0) device.UploadAhead(std::size_t{1} << 30);
 }
 
-class GpuOnlyTexture : public ::testing::Test {
+class GpuOnlyTexture : public test::HeadlessDisplaySuite<WIDTH, HEIGHT> {
  protected:
-  static void SetUpTestSuite() { display_ = Display::CreateHeadless(WIDTH, HEIGHT).release(); }
-  static void TearDownTestSuite() {
-    delete display_;
-    display_ = nullptr;
-  }
+  GpuOnlyTexture() : HeadlessDisplaySuite(Color(0.1f, 0.2f, 0.3f, 1)) {}
   void SetUp() override {
-    if (!display_) GTEST_SKIP() << "EGL cannot start a headless GL ES 3 context on this machine";
-    DrainUploadQueue(Device());
-    Device().BeginPass(nullptr);
-    Device().Clear(true, true, Color(0.1f, 0.2f, 0.3f, 1));
+    HeadlessDisplaySuite::SetUp();
+    if (!IsSkipped()) DrainUploadQueue(Device());
   }
-  void TearDown() override {
-    if (display_) display_->Present();
-  }
-
-  static GraphicsDevice& Device() { return display_->Device(); }
 
   // The picture over [x, x + side) × [0, side) of the backbuffer: shrunk to half when `side` is
   // half the picture's, so trilinear pictures show their smaller copies.
@@ -77,11 +67,7 @@ class GpuOnlyTexture : public ::testing::Test {
         if (std::memcmp(img.Row(y) + x * 4, img.Row(y) + (x + side) * 4, 4) != 0) ++differ;
     return differ;
   }
-
-  static Display* display_;
 };
-
-Display* GpuOnlyTexture::display_ = nullptr;
 
 struct GpuOnlyCase {
   const char* name;

@@ -7,6 +7,7 @@
 #include "platform/render/texture_2d.h"
 
 #include "platform/render/render_test_support.h"
+#include "support/headless_display_suite.h"
 
 #include <gtest/gtest.h>
 
@@ -26,24 +27,10 @@ constexpr int WIDTH = 96;
 constexpr int HEIGHT = 160;
 const Color CLEAR = Color::Hex(0x1A1A4C);  // whole bytes, so exact comparisons hold
 
-// One context for the whole suite: creating one and compiling its programs is the slow part.
-class HeadlessRender : public ::testing::Test {
+class HeadlessRender : public test::HeadlessDisplaySuite<WIDTH, HEIGHT> {
  protected:
-  static void SetUpTestSuite() { display_ = Display::CreateHeadless(WIDTH, HEIGHT).release(); }
-  static void TearDownTestSuite() {
-    delete display_;
-    display_ = nullptr;
-  }
-  void SetUp() override {
-    if (!display_) GTEST_SKIP() << "EGL cannot start a headless GL ES 3 context on this machine";
-    Device().BeginPass(nullptr);
-    Device().Clear(true, true, CLEAR);
-  }
-  void TearDown() override {
-    if (display_) display_->Present();
-  }
+  HeadlessRender() : HeadlessDisplaySuite(CLEAR) {}
 
-  static GraphicsDevice& Device() { return display_->Device(); }
   static Image ReadAll() { return Device().ReadPixels(0, 0, Device().TargetWidth(), Device().TargetHeight()); }
 
   static std::shared_ptr<Texture2D> TwoTexels(const Color& left, const Color& right) {
@@ -55,12 +42,9 @@ class HeadlessRender : public ::testing::Test {
     return texture;
   }
 
-  static Display* display_;
   test::TestCamera camera_{WIDTH, HEIGHT};
   LightInfo light_;
 };
-
-Display* HeadlessRender::display_ = nullptr;
 
 Matrix4x4 At(const Vector3& position) { return glm::translate(Matrix4x4(1.0f), position); }
 
