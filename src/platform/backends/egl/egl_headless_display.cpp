@@ -141,6 +141,7 @@ std::unique_ptr<EglHeadlessDisplay> EglHeadlessDisplay::Create(int width, int he
 EglHeadlessDisplay::~EglHeadlessDisplay() {
   if (display_ == EGL_NO_DISPLAY) return;
   // The device frees its GL objects, so its context has to outlive it.
+  WaitForFrameInFlight();
   device_.reset();
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
@@ -155,10 +156,21 @@ void EglHeadlessDisplay::MakeCurrent() {
 void EglHeadlessDisplay::Present() {
   // Nothing is shown, so nothing paces the frames as a window's swap does: with only a flush, a
   // software rasteriser queues frame after frame (tens of them, hundreds of megabytes) and then
-  // stalls the process for as long as it takes to catch up. Finishing each frame keeps one in
-  // flight and makes every frame's time its own.
-  glFinish();
+  // stalls the process for as long as it takes to catch up. Each present waits for the frame
+  // before it instead, as a swap chain of two does: one frame is drawn while the next is built,
+  // never more.
+  GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+  WaitForFrameInFlight();
+  inFlight_ = drawn;
   device_->EndFrame();
+}
+
+void EglHeadlessDisplay::WaitForFrameInFlight() {
+  if (!inFlight_) return;
+  glClientWaitSync(inFlight_, 0, GL_TIMEOUT_IGNORED);
+  glDeleteSync(inFlight_);
+  inFlight_ = nullptr;
 }
 
 void EglHeadlessDisplay::SetSize(int width, int height) {

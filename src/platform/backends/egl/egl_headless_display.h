@@ -27,10 +27,12 @@ class EglHeadlessDisplay final : public Display {
  private:
   EglHeadlessDisplay() = default;
   void MakeCurrent();
+  void WaitForFrameInFlight();
 
   EGLDisplay display_ = EGL_NO_DISPLAY;
   EGLContext context_ = EGL_NO_CONTEXT;
   EGLSurface surface_ = EGL_NO_SURFACE;
+  GLsync inFlight_ = nullptr;  // the frame presented last, until it is drawn
   int width_ = 0;
   int height_ = 0;
   std::unique_ptr<GlesGraphicsDevice> device_;
