@@ -186,7 +186,7 @@ TEST(ArtSheet, DISABLED_WriteContactSheet) {
   std::string base = path ? path : "art_sheet.png";
   ASSERT_TRUE(sheet.WritePng(base));
   ASSERT_TRUE(icons.WritePng(base + ".icons.png"));
-  Image atlas(font->atlas().width, font->atlas().height, Palette::TEXT_DARK);
+  Image atlas(font->AtlasWidth(), font->AtlasHeight(), Palette::TEXT_DARK);
   Raster(atlas).Blit(font->atlas(), 0, 0);
   ASSERT_TRUE(atlas.WritePng(base + ".atlas.png"));
 }

@@ -110,12 +110,13 @@ void DrawContactShadow(Image& img, float cx, float cy, float rx, float ry) {
     }
 }
 
-float SampleCoverage(const Image& atlas, float u, float v) {
-  const float x = u * static_cast<float>(atlas.width) - 0.5f, y = v * static_cast<float>(atlas.height) - 0.5f;
+float SampleCoverage(const Font& font, float u, float v) {
+  const float x = u * static_cast<float>(font.AtlasWidth()) - 0.5f,
+              y = v * static_cast<float>(font.AtlasHeight()) - 0.5f;
   const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
   const float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy);
-  const float a00 = atlas.GetPixel(ix, iy).a, a10 = atlas.GetPixel(ix + 1, iy).a;
-  const float a01 = atlas.GetPixel(ix, iy + 1).a, a11 = atlas.GetPixel(ix + 1, iy + 1).a;
+  auto at = [&](int px, int py) { return static_cast<float>(font.Coverage(px, py)) / 255.0f; };
+  const float a00 = at(ix, iy), a10 = at(ix + 1, iy), a01 = at(ix, iy + 1), a11 = at(ix + 1, iy + 1);
   return (a00 * (1 - fx) + a10 * fx) * (1 - fy) + (a01 * (1 - fx) + a11 * fx) * fy;
 }
 
@@ -131,7 +132,6 @@ void DrawText(Image& img, Font& font, std::string_view text, Vector2 centre, Vec
   settings.wrap = false;
   settings.bestFit = true;
   const TextLayout layout = TextLayout::Build(font, text, settings);
-  const Image& atlas = font.atlas();
   const Vector2 origin = centre - box * 0.5f;
   for (const GlyphQuad& q : layout.quads) {
     const Vector2 lo = origin + q.min, hi = origin + q.max;
@@ -142,7 +142,7 @@ void DrawText(Image& img, Font& font, std::string_view text, Vector2 centre, Vec
         const float ty = (static_cast<float>(y) + 0.5f - lo.y) / (hi.y - lo.y);
         if (tx < 0 || tx > 1 || ty < 0 || ty > 1) continue;
         const float a =
-            SampleCoverage(atlas, q.uvMin.x + (q.uvMax.x - q.uvMin.x) * tx, q.uvMin.y + (q.uvMax.y - q.uvMin.y) * ty);
+            SampleCoverage(font, q.uvMin.x + (q.uvMax.x - q.uvMin.x) * tx, q.uvMin.y + (q.uvMax.y - q.uvMin.y) * ty);
         Blend(img, x, y, color, a);
       }
   }

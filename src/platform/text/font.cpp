@@ -109,10 +109,19 @@ bool Font::Init() {
   lineGap_ = gap * scale_;
   if (ascent_ - descent_ <= 0) return false;
 
-  atlas_ = Image(ATLAS_WIDTH, 512, Color(1, 1, 1, 0));
+  atlasWidth_ = ATLAS_WIDTH;
+  atlasHeight_ = 512;
+  coverage_.assign(static_cast<std::size_t>(atlasWidth_) * atlasHeight_, 0);
   for (char32_t c = 0x20; c < 0x7F; ++c) GetGlyph(c);
   for (char32_t c : EXTRA_GLYPHS) GetGlyph(c);
   return true;
+}
+
+Image Font::atlas() const {
+  // White everywhere, so filtering never darkens a glyph's edges.
+  Image img(atlasWidth_, atlasHeight_, Color(1, 1, 1, 0));
+  for (std::size_t i = 0; i < coverage_.size(); ++i) img.rgba[i * 4 + 3] = coverage_[i];
+  return img;
 }
 
 bool Font::HasGlyph(char32_t codepoint) const {
@@ -155,8 +164,9 @@ Font::Glyph& Font::AddGlyph(char32_t codepoint) {
     int ax = 0, ay = 0;
     if (!Pack(cellW, cellH, ax, ay)) return;
     for (int row = 0; row < h; ++row) {
-      std::uint8_t* dst = atlas_.Row(ay + PADDING + row) + static_cast<std::size_t>(ax + PADDING) * 4;
-      for (int col = 0; col < w; ++col) dst[col * 4 + 3] = alphaAt(col, row);
+      std::uint8_t* dst = &coverage_[static_cast<std::size_t>(ay + PADDING + row) * atlasWidth_ +
+                                     static_cast<std::size_t>(ax + PADDING)];
+      for (int col = 0; col < w; ++col) dst[col] = alphaAt(col, row);
     }
     g.visible = true;
     g.quadMin = Vector2(left - PADDING, bottom - PADDING);
@@ -165,8 +175,8 @@ Font::Glyph& Font::AddGlyph(char32_t codepoint) {
     g.atlasY = ay;
     g.atlasW = cellW;
     g.atlasH = cellH;
-    g.uvMin = Vector2(static_cast<float>(ax) / atlas_.width, static_cast<float>(ay) / atlas_.height);
-    g.uvMax = Vector2(static_cast<float>(ax + cellW) / atlas_.width, static_cast<float>(ay + cellH) / atlas_.height);
+    g.uvMin = Vector2(static_cast<float>(ax) / atlasWidth_, static_cast<float>(ay) / atlasHeight_);
+    g.uvMax = Vector2(static_cast<float>(ax + cellW) / atlasWidth_, static_cast<float>(ay + cellH) / atlasHeight_);
     ++atlasVersion_;
   };
 
@@ -238,15 +248,15 @@ Font::Glyph& Font::AddGlyph(char32_t codepoint) {
 
 bool Font::Pack(int w, int h, int& x, int& y) {
   if (atlasFull_) return false;
-  if (shelfX_ + w > atlas_.width) {
+  if (shelfX_ + w > atlasWidth_) {
     shelfY_ += shelfHeight_;
     shelfX_ = 0;
     shelfHeight_ = 0;
   }
-  while (shelfY_ + h > atlas_.height) {
-    if (atlas_.height * 2 > MAX_ATLAS_HEIGHT) {
+  while (shelfY_ + h > atlasHeight_) {
+    if (atlasHeight_ * 2 > MAX_ATLAS_HEIGHT) {
       atlasFull_ = true;
-      Log::Error("Font: glyph atlas is full at {}x{}; further glyphs are not drawn", atlas_.width, atlas_.height);
+      Log::Error("Font: glyph atlas is full at {}x{}; further glyphs are not drawn", atlasWidth_, atlasHeight_);
       return false;
     }
     GrowAtlas();
@@ -261,14 +271,13 @@ bool Font::Pack(int w, int h, int& x, int& y) {
 void Font::GrowAtlas() {
   // Rows run bottom to top and shelves fill upwards, so doubling the height appends empty rows at
   // the top: every glyph keeps its pixels and only its UVs change.
-  Image bigger(atlas_.width, atlas_.height * 2, Color(1, 1, 1, 0));
-  std::copy(atlas_.rgba.begin(), atlas_.rgba.end(), bigger.rgba.begin());
-  atlas_ = std::move(bigger);
+  atlasHeight_ *= 2;
+  coverage_.resize(static_cast<std::size_t>(atlasWidth_) * atlasHeight_, 0);
   RefreshUvs();
 }
 
 void Font::RefreshUvs() {
-  auto w = static_cast<float>(atlas_.width), h = static_cast<float>(atlas_.height);
+  auto w = static_cast<float>(atlasWidth_), h = static_cast<float>(atlasHeight_);
   for (auto& [cp, g] : glyphs_) {
     if (!g.visible) continue;
     g.uvMin = Vector2(g.atlasX / w, g.atlasY / h);

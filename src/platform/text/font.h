@@ -58,8 +58,17 @@ class Font {
   /// Extra horizontal offset between a pair (usually negative), in pixels at fontSize.
   float Kerning(char32_t left, char32_t right, float fontSize);
 
-  /// White RGB, coverage in alpha, rows bottom to top like every Image.
-  const Image& atlas() const { return atlas_; }
+  /// The atlas's size in pixels.
+  int AtlasWidth() const { return atlasWidth_; }
+  int AtlasHeight() const { return atlasHeight_; }
+  /// Glyph coverage at a pixel of the atlas (rows bottom to top like every Image); 0 outside it.
+  std::uint8_t Coverage(int x, int y) const {
+    if (x < 0 || y < 0 || x >= atlasWidth_ || y >= atlasHeight_) return 0;
+    return coverage_[static_cast<std::size_t>(y) * atlasWidth_ + x];
+  }
+  /// The atlas as a picture: white RGB, coverage in alpha. Made afresh on each call: the font keeps
+  /// only the coverage, a quarter of the picture's size.
+  Image atlas() const;
   /// Changes whenever glyphs are added: upload the atlas again and rebuild older layouts.
   std::uint32_t atlasVersion() const { return atlasVersion_; }
 
@@ -82,7 +91,9 @@ class Font {
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;
   std::unordered_map<char32_t, Glyph> glyphs_;
   std::unordered_map<std::uint64_t, float> kerning_;
-  Image atlas_;
+  std::vector<std::uint8_t> coverage_;
+  int atlasWidth_ = 0;
+  int atlasHeight_ = 0;
   std::uint32_t atlasVersion_ = 0;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   bool atlasFull_ = false;

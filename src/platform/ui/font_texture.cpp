@@ -40,8 +40,8 @@ const Texture2D* FontTexture::For(const std::shared_ptr<Font>& font) {
     e.texture = std::make_unique<Texture2D>(font->atlas());
     // Glyphs sit next to each other in the atlas; repeating would bleed the far edge in.
     e.texture->SetWrapMode(WrapMode::Clamp);
-    // The font keeps the atlas itself, so ours is only for the GPU; and it is white with coverage in
-    // alpha, so the GPU needs only the alpha.
+    // The font keeps the coverage itself, so this picture is only for the GPU; and it is white with
+    // coverage in alpha, so the GPU needs only the alpha.
     e.texture->SetStorage(TextureStorage::WhiteAlpha);
     e.texture->SetGpuOnly(true);
     entries.push_back(std::move(e));

@@ -20,9 +20,7 @@ std::vector<std::uint8_t> FontBytes() {
 int PeakCoverage(const Font& font, const Font::Glyph& g) {
   int peak = 0;
   for (int y = g.atlasY; y < g.atlasY + g.atlasH; ++y)
-    for (int x = g.atlasX; x < g.atlasX + g.atlasW; ++x)
-      peak = std::max(
-          peak, static_cast<int>(font.atlas().rgba[(static_cast<std::size_t>(y) * font.atlas().width + x) * 4 + 3]));
+    for (int x = g.atlasX; x < g.atlasX + g.atlasW; ++x) peak = std::max(peak, static_cast<int>(font.Coverage(x, y)));
   return peak;
 }
 
@@ -55,7 +53,8 @@ TEST(Font, AtlasHoldsAsciiAndTheGameSymbolsAsWhiteCoverage) {
   EXPECT_FALSE(font->GetGlyph(U' ').visible);
   EXPECT_GT(font->GetGlyph(U' ').advance, 0.0f);
   EXPECT_EQ(font->atlasVersion(), version) << "the start-up set must already be in the atlas";
-  const std::uint8_t* px = &font->atlas().rgba[0];
+  const Image atlas = font->atlas();
+  const std::uint8_t* px = &atlas.rgba[0];
   EXPECT_EQ(px[0], 255);  // white even where empty, so filtering never darkens edges
   EXPECT_EQ(px[3], 0);
 }
@@ -72,7 +71,7 @@ TEST(Font, GlyphsAddedOnDemandChangeTheAtlasVersionAndKeepUvsValid) {
   EXPECT_GT(font->atlasVersion(), version);
   const Font::Glyph& a = font->GetGlyph(U'A');
   EXPECT_LE(a.uvMax.y, uvBefore.y) << "a taller atlas moves old glyphs' v down";
-  EXPECT_FLOAT_EQ(a.uvMax.y, static_cast<float>(a.atlasY + a.atlasH) / font->atlas().height);
+  EXPECT_FLOAT_EQ(a.uvMax.y, static_cast<float>(a.atlasY + a.atlasH) / font->AtlasHeight());
   EXPECT_EQ(PeakCoverage(*font, a), 255);
   EXPECT_EQ(PeakCoverage(*font, font->GetGlyph(U'ž')), 255);
 }

@@ -56,7 +56,7 @@ TEST_F(TextTest, Text_DrawsOneQuadPerVisibleGlyphInsideItsRect) {
   EXPECT_NEAR(b.center().y, 0, 30);
   const Texture* atlas = t->mainTexture();
   ASSERT_NE(atlas, nullptr);
-  EXPECT_EQ(atlas->Width(), ShippedFont()->atlas().width);
+  EXPECT_EQ(atlas->Width(), ShippedFont()->AtlasWidth());
 }
 
 TEST_F(TextTest, Text_FollowsAlignmentAndShadow) {
