@@ -82,7 +82,11 @@ void TargetCoilCreater::RenderTargets() {
   camera->transform()->SetPosition(camera->transform()->position() + FINISHED_VIEW_OFFSET);
   read();  // the finished spool, from further back so it fits standing up
 
-  // The pictures are read: the target's GPU storage (colour and depth, a screen's worth) goes.
+  // The pictures are read: the target's GPU storage (colour and depth, a screen's worth) goes. The
+  // device goes back to the screen first: left on the target, whatever later draws into a target
+  // of its own and then restores the device's current one (the decoration icons do) would make
+  // that storage anew and keep it for the rest of the level.
+  if (GraphicsDevice* device = SceneRenderer::Device()) device->BeginPass(nullptr);
   _renderTexture->Release();
   camera->gameObject()->SetActive(false);
   coil->gameObject()->SetActive(false);

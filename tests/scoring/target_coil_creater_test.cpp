@@ -15,6 +15,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/render/display.h"
+#include "platform/render/graphics_device.h"
 #include "platform/render/material.h"
 #include "platform/render/render_test_support.h"
 #include "platform/render/render_texture.h"
@@ -148,6 +149,13 @@ TEST_F(TargetPictures, ThreeSquaresAsWideAsTheSpoolBodyAfterThreeEndsOfFrame) {
   EXPECT_FALSE(camera->gameObject()->activeSelf());
   EXPECT_FALSE(coil->gameObject()->activeSelf());
   EXPECT_EQ(catalog->made, 0) << "a target without decorations asks for none";
+  // The target's storage is given back for good: the device is back on the screen, so a drawer
+  // that restores the device's current target after its own (as the icons do) does not remake it.
+  GraphicsDevice& device = display->Device();
+  EXPECT_EQ(device.CurrentTarget(), nullptr);
+  device.BeginPass(device.CurrentTarget());
+  ASSERT_NE(creater->GetRenderTexture(), nullptr);
+  EXPECT_FALSE(creater->GetRenderTexture()->GpuHandle().IsBound());
   // The target is wound in the thread the player has on, in its plain look.
   const ThreadMaterialInfo* thread = MaterialsController::Instance()->CurrentThreadMaterialInfo();
   ASSERT_NE(thread, nullptr);
