@@ -77,10 +77,13 @@ void Texture2D::ReadPixels(GraphicsDevice& device, const RectInt& source, int de
   if (dest.Empty()) return;
   if (pixelsOnGpu_) BringBackPixels();
   RectInt read{source.x + (dest.x - destX), source.y + (dest.y - destY), dest.width, dest.height};
-  device.ReadPixels(read, readScratch_);
+  // The read lands in a scratch picture that goes when the read is done: pictures are read once
+  // or twice a level, and a kept scratch would double what each of them holds for its life.
+  Image scratch;
+  device.ReadPixels(read, scratch);
   const std::size_t rowBytes = static_cast<std::size_t>(dest.width) * 4;
   for (int row = 0; row < dest.height; ++row)
-    std::memcpy(image_.Row(dest.y + row) + static_cast<std::size_t>(dest.x) * 4, readScratch_.Row(row), rowBytes);
+    std::memcpy(image_.Row(dest.y + row) + static_cast<std::size_t>(dest.x) * 4, scratch.Row(row), rowBytes);
 }
 
 void Texture2D::Apply() {

@@ -78,7 +78,6 @@ class Texture2D final : public Texture {
   void Dequeue() const;
 
   mutable Image image_;
-  Image readScratch_;
   bool gpuOnly_ = false;
   TextureStorage storage_ = TextureStorage::Rgba;
   mutable bool pixelsOnGpu_ = false;
