@@ -14,6 +14,16 @@ namespace sw {
 
 namespace {
 constexpr float TAU = 6.28318530718f;
+
+// White in every texel, the transparent ones too: the picture is all in its alpha, so the GPU
+// keeps only that, a quarter of the memory, and samples it as the same white with the same alpha.
+// A transparent texel of any other colour still shows in a filtered edge, so it keeps all four.
+void KeepOnlyAlphaIfWhite(Texture2D& t) {
+  const std::vector<std::uint8_t>& px = t.GetImage().rgba;
+  for (std::size_t i = 0; i < px.size(); i += 4)
+    if ((px[i] & px[i + 1] & px[i + 2]) != 255) return;
+  t.SetStorage(TextureStorage::WhiteAlpha);
+}
 }  // namespace
 
 std::shared_ptr<Mesh> QuadMesh(float width, float height) {
@@ -134,6 +144,7 @@ std::shared_ptr<Mesh> SphereMesh(float radius, int segments, int rings) {
 
 std::shared_ptr<Texture2D> SmoothTexture(Image image, WrapMode wrap) {
   auto t = std::make_shared<Texture2D>(std::move(image));
+  KeepOnlyAlphaIfWhite(*t);
   t->SetFilterMode(FilterMode::Bilinear);
   t->SetWrapMode(wrap);
   t->SetGpuOnly(true);
@@ -160,6 +171,7 @@ std::shared_ptr<Material> SoftDotParticleMaterial() {
 
 std::shared_ptr<Texture2D> DetailTexture(Image image) {
   auto t = std::make_shared<Texture2D>(std::move(image));
+  KeepOnlyAlphaIfWhite(*t);
   t->SetFilterMode(FilterMode::Trilinear);
   t->SetWrapMode(WrapMode::Repeat);
   t->SetGpuOnly(true);

@@ -34,7 +34,8 @@ GameObject* BuildFloorShadow(const char* name, Transform* parent, float width, f
 /// background an additive gold washes out to white.
 std::shared_ptr<Material> SoftDotParticleMaterial();
 /// A bilinear texture of the image. Both kinds are only drawn (GPU-only: uploaded ahead of their
-/// first draw, their CPU pixels then freed).
+/// first draw, their CPU pixels then freed), and a picture that is white in every texel keeps only
+/// its alpha on the GPU (TextureStorage::WhiteAlpha).
 std::shared_ptr<Texture2D> SmoothTexture(Image image, WrapMode wrap = WrapMode::Clamp);
 /// A repeating trilinear texture: for fine surface detail seen at many sizes (thread, grain).
 std::shared_ptr<Texture2D> DetailTexture(Image image);
