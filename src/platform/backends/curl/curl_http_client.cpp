@@ -165,14 +165,24 @@ void Complete(Job& job, CURLcode code) {
 
 }  // namespace
 
-CurlHttpClient::CurlHttpClient(CurlHttpOptions options) : options_(std::move(options)) {
-  // Thread-safe in this libcurl, and idempotent; it must come before the first easy handle.
-  static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
-  shared_ = std::make_shared<Shared>();
-  shared_->multi = init == CURLE_OK ? curl_multi_init() : nullptr;
-  // Without libcurl every transfer fails at once (Start says so); the game goes on without network.
-  if (shared_->multi) worker_ = std::thread([this] { Run(); });
+CurlHttpClient::CurlHttpClient(CurlHttpOptions options)
+    : options_(std::move(options)), shared_(std::make_shared<Shared>()) {}
+
+bool CurlHttpClient::StartWorker() {
+  // libcurl and its TLS library are set up, and the worker started, with the first transfer: a
+  // game whose services have no address never asks for one, and pays for neither the thread nor
+  // the megabytes that setting up TLS takes.
+  std::call_once(started_, [this] {
+    // Thread-safe in this libcurl, and idempotent; it must come before the first easy handle.
+    static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
+    shared_->multi = init == CURLE_OK ? curl_multi_init() : nullptr;
+    // Without libcurl every transfer fails at once (Start says so); the game goes on without network.
+    if (shared_->multi) worker_ = std::thread([this] { Run(); });
+  });
+  return shared_->multi != nullptr;
 }
+
+bool CurlHttpClient::WorkerStarted() const { return worker_.joinable(); }
 
 CurlHttpClient::~CurlHttpClient() {
   {
@@ -187,7 +197,7 @@ CurlHttpClient::~CurlHttpClient() {
 std::unique_ptr<HttpTransfer> CurlHttpClient::Start(HttpRequest request) {
   if (!IsHttpsAddress(request.url))
     return FinishedTransfer({HttpError::BadAddress, 0, {}, "not an https:// address with a host"});
-  if (!shared_->multi) return FinishedTransfer({HttpError::Other, 0, {}, "libcurl could not be started"});
+  if (!StartWorker()) return FinishedTransfer({HttpError::Other, 0, {}, "libcurl could not be started"});
   auto job = std::make_shared<Job>();
   job->request = std::move(request);
   {

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -32,14 +33,18 @@ class CurlHttpClient : public IHttpClient {
   CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
   std::unique_ptr<HttpTransfer> Start(HttpRequest request) override;
+  /// True once a transfer has been asked for: only then do libcurl and the worker start.
+  bool WorkerStarted() const;
 
   struct Shared;
   struct Job;
 
  private:
+  bool StartWorker();
   void Run();
   CurlHttpOptions options_;
   std::shared_ptr<Shared> shared_;
+  std::once_flag started_;
   std::thread worker_;
 };
 

@@ -60,6 +60,21 @@ TEST(CurlHttpClient, AGoodAnswerArrivesWithItsBodyAndTheRequestIsAPlainGet) {
   EXPECT_EQ(requests[0].Header("Accept-Encoding"), "");
 }
 
+TEST(CurlHttpClient, StartsLibcurlAndItsWorkerOnlyWithTheFirstTransfer) {
+  TlsTestServer server;
+  server.Answer([](const TestRequest&) { return TestAnswer::Text("late"); });
+  CurlHttpClient client(TrustingTestAuthority());
+  EXPECT_FALSE(client.WorkerStarted()) << "a client nobody asks costs no thread";
+  auto refused = client.Start(Get("http://" + server.Url("/").substr(8)));
+  EXPECT_EQ(Wait(*refused).error, HttpError::BadAddress);
+  EXPECT_FALSE(client.WorkerStarted()) << "a refused address needs no network";
+  auto t = client.Start(Get(server.Url("/first")));
+  EXPECT_TRUE(client.WorkerStarted());
+  EXPECT_EQ(Wait(*t).body, "late") << t->Response().Describe();
+  auto again = client.Start(Get(server.Url("/second")));
+  EXPECT_EQ(Wait(*again).body, "late") << "the same worker carries the next one";
+}
+
 TEST(CurlHttpClient, APostCarriesItsBodyAndMediaType) {
   TlsTestServer server;
   server.Answer([](const TestRequest&) { return TestAnswer::Text("{}"); });
