@@ -78,7 +78,12 @@ void BuildBackdrop() {
   GameObject* wall = GameObject::Create("Backdrop");
   wall->transform()->SetPosition({0, 0.5f, -8});
   static auto mesh = GradientMesh(Art::BackgroundGradient(32, 256), 30, 30, 4);
-  static auto material = std::make_shared<Material>("Unlit");
+  static auto material = [] {
+    auto m = std::make_shared<Material>("Unlit");
+    // Behind everything and the same picture while the camera stands still: drawn once and copied.
+    m->SetRenderQueue(Shader::BACKGROUND_QUEUE);
+    return m;
+  }();
   wall->AddComponent<MeshFilter>()->sharedMesh = mesh;
   wall->AddComponent<MeshRenderer>()->sharedMaterial = material;
   wall->SetLayer(LayerMask::NameToLayer("Ignore Raycast"));

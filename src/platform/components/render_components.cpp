@@ -1,3 +1,4 @@
+#include "platform/components/background_key.h"
 #include "platform/components/camera.h"
 #include "platform/components/renderers.h"
 #include "platform/core/engine.h"
@@ -58,6 +59,12 @@ struct CullGroup {
   std::uint64_t frameEdits = 0;
 };
 constexpr std::uint32_t GROUP_SIZE = 16;
+// A screen camera's backgrounds as last drawn, and what they were drawn from.
+struct KeptBackground {
+  const Camera* camera = nullptr;
+  BackgroundKey key;
+  std::shared_ptr<RenderTexture> picture;
+};
 struct RenderModule {
   std::vector<Camera*> cameras;  // enable order
   std::vector<Light*> lights;
@@ -74,7 +81,11 @@ struct RenderModule {
   Mesh::BoundsChanges boundsChanges;
   SceneRenderer::GroupStats groupStats;
   // Kept between frames so sorting a camera's draws allocates nothing.
-  std::vector<DrawItem> opaque, transparent;
+  std::vector<DrawItem> background, opaque, transparent;
+  std::vector<Renderer*> backgroundRenderers;
+  std::vector<KeptBackground> kept;
+  BackgroundKey frameKey;
+  bool keepBackgrounds = true;
   // Each moving frame's planes carried into its space, for the camera drawing now.
   std::vector<std::pair<const Transform*, ViewPlanes>> frameViews;
   std::vector<Camera*> sortedCameras;
@@ -91,7 +102,12 @@ void Remove(std::vector<T*>& v, T* p) {
 // Camera
 
 void Camera::OnEnable() { Module().cameras.push_back(this); }
-void Camera::OnDisable() { Remove(Module().cameras, this); }
+void Camera::OnDisable() {
+  RenderModule& module = Module();
+  Remove(module.cameras, this);
+  // A camera that stops drawing lets its kept picture go (a full screen of memory).
+  std::erase_if(module.kept, [this](const KeptBackground& k) { return k.camera == this; });
+}
 
 int Camera::pixelWidth() const { return targetTexture ? targetTexture->Width() : Screen::width(); }
 int Camera::pixelHeight() const { return targetTexture ? targetTexture->Height() : Screen::height(); }
@@ -409,18 +425,82 @@ void RefreshGroups(RenderModule& m) {
   if (remapMeshes) RebuildMeshGroups(m);
 }
 
-/// One camera's draws into the current pass: what its mask sees and its view holds, opaque front
-/// to back, then transparent back to front. With grouped set, the renderers are the module's own,
-/// walked through its runs.
-void DrawThrough(GraphicsDevice& device, const Camera& cam, const LightInfo& light,
-                 const std::vector<Renderer*>& renderers, bool grouped) {
+void DrawItemNow(GraphicsDevice& device, Renderer* r, const Matrix4x4& view, const Matrix4x4& proj,
+                 const Vector3& camPos, const LightInfo& light) {
+  switch (r->kind()) {
+    case Renderer::Kind::Mesh: {
+      auto* mr = static_cast<MeshRenderer*>(r);
+      device.DrawMesh(*mr->filter()->sharedMesh, *mr->sharedMaterial, mr->PropertyBlock(),
+                      mr->transform()->localToWorldMatrix(), view, proj, light);
+      break;
+    }
+    case Renderer::Kind::Line: {
+      auto* lr = static_cast<LineRenderer*>(r);
+      if (lr->positions.size() >= 2)
+        device.DrawLine(lr->positions, lr->width, *lr->sharedMaterial, lr->PropertyBlock(), view, proj, camPos,
+                        lr->textureMode);
+      break;
+    }
+    case Renderer::Kind::Particles: {
+      auto* ps = static_cast<ParticleSystem*>(r);
+      const auto& bb = ps->Billboards();
+      if (!bb.empty()) device.DrawParticles(bb, *ps->sharedMaterial, view, proj);
+      break;
+    }
+  }
+}
+
+KeptBackground* FindKept(RenderModule& module, const Camera& cam) {
+  for (KeptBackground& k : module.kept)
+    if (k.camera == &cam) return &k;
+  return nullptr;
+}
+
+/// Starts a screen camera's frame from its kept background picture, drawing the picture again
+/// first when anything that went into it changed; then clears depth (backgrounds write none).
+/// False, with nothing done, when these backgrounds cannot be kept.
+bool StartFromKept(GraphicsDevice& device, const Camera& cam, const LightInfo& light,
+                   std::span<const DrawItem> backgrounds, const Matrix4x4& view, const Matrix4x4& proj,
+                   const Vector3& camPos) {
   RenderModule& module = Module();
+  std::vector<Renderer*>& list = module.backgroundRenderers;
+  list.clear();
+  for (const DrawItem& it : backgrounds) list.push_back(it.r);
+  BackgroundKey& key = module.frameKey;
+  if (!MakeBackgroundKey(device, cam, light, list, key)) return false;
+  KeptBackground* kept = FindKept(module, cam);
+  if (!kept) kept = &module.kept.emplace_back(KeptBackground{&cam, {}, nullptr});
+  if (!kept->picture || !(kept->key == key)) {
+    const int w = device.BackbufferWidth(), h = device.BackbufferHeight();
+    if (!kept->picture || kept->picture->Width() != w || kept->picture->Height() != h)
+      kept->picture = std::make_shared<RenderTexture>(w, h, 0);
+    device.BeginPass(kept->picture.get());
+    device.Clear(true, false, cam.backgroundColor);
+    for (Renderer* r : list) DrawItemNow(device, r, view, proj, camPos, light);
+    device.BeginPass(nullptr);
+    std::swap(kept->key, key);
+  }
+  device.CopyColorFrom(*kept->picture);
+  device.Clear(false, true);
+  return true;
+}
+
+/// One camera's draws into the current pass, after clearing it as the camera says: what its mask
+/// sees and its view holds, backgrounds far to near, opaque front to back, then transparent back
+/// to front. With grouped set, the renderers are the module's own, walked through its runs. With
+/// mayKeep set (a camera drawing to the screen, on a device where copies beat draws), a camera
+/// that clears to its colour starts from its kept background picture.
+void DrawThrough(GraphicsDevice& device, const Camera& cam, const LightInfo& light,
+                 const std::vector<Renderer*>& renderers, bool grouped, bool mayKeep) {
+  RenderModule& module = Module();
+  std::vector<DrawItem>& background = module.background;
   std::vector<DrawItem>& opaque = module.opaque;
   std::vector<DrawItem>& transparent = module.transparent;
   Matrix4x4 view = cam.viewMatrix();
   Matrix4x4 proj = cam.projectionMatrix();
   const Matrix4x4 viewProj = proj * view;
   Vector3 camPos = cam.transform()->position();
+  background.clear();
   opaque.clear();
   transparent.clear();
   const ViewPlanes worldView(viewProj);
@@ -456,7 +536,8 @@ void DrawThrough(GraphicsDevice& device, const Camera& cam, const LightInfo& lig
       }
     }
     const bool isTransparent = r->sharedMaterial->IsTransparent() || r->kind() == Renderer::Kind::Particles;
-    (isTransparent ? transparent : opaque).push_back({r, glm::length(r->transform()->position() - camPos), order});
+    std::vector<DrawItem>& into = isTransparent ? transparent : r->sharedMaterial->IsBackground() ? background : opaque;
+    into.push_back({r, glm::length(r->transform()->position() - camPos), order});
   };
   if (grouped) {
     RefreshGroups(module);
@@ -470,10 +551,15 @@ void DrawThrough(GraphicsDevice& device, const Camera& cam, const LightInfo& lig
   } else {
     for (std::size_t i = 0; i < renderers.size(); ++i) consider(renderers[i], i);
   }
-  // Opaque draws go front to back within their queue, so that what is hidden fails the depth
-  // test before it is shaded (the backdrop behind everything is shaded only where it shows);
-  // transparent ones go back to front, so each blends over what lies behind it.
+  // Backgrounds write no depth, so the nearer of two must come later to show. Opaque draws go
+  // front to back within their queue, so that what is hidden fails the depth test before it is
+  // shaded; transparent ones go back to front, so each blends over what lies behind it.
   // Ties keep the list's order, whichever way the walk met them.
+  StableSortInPlace(background.begin(), background.end(), [](const DrawItem& a, const DrawItem& b) {
+    const int qa = a.r->sharedMaterial->RenderQueue(), qb = b.r->sharedMaterial->RenderQueue();
+    if (qa != qb) return qa < qb;
+    return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+  });
   StableSortInPlace(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     const int qa = a.r->sharedMaterial->RenderQueue(), qb = b.r->sharedMaterial->RenderQueue();
     if (qa != qb) return qa < qb;
@@ -482,31 +568,17 @@ void DrawThrough(GraphicsDevice& device, const Camera& cam, const LightInfo& lig
   StableSortInPlace(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
     return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
   });
-  auto draw = [&](Renderer* r) {
-    switch (r->kind()) {
-      case Renderer::Kind::Mesh: {
-        auto* mr = static_cast<MeshRenderer*>(r);
-        device.DrawMesh(*mr->filter()->sharedMesh, *mr->sharedMaterial, mr->PropertyBlock(),
-                        mr->transform()->localToWorldMatrix(), view, proj, light);
-        break;
-      }
-      case Renderer::Kind::Line: {
-        auto* lr = static_cast<LineRenderer*>(r);
-        if (lr->positions.size() >= 2)
-          device.DrawLine(lr->positions, lr->width, *lr->sharedMaterial, lr->PropertyBlock(), view, proj, camPos,
-                          lr->textureMode);
-        break;
-      }
-      case Renderer::Kind::Particles: {
-        auto* ps = static_cast<ParticleSystem*>(r);
-        const auto& bb = ps->Billboards();
-        if (!bb.empty()) device.DrawParticles(bb, *ps->sharedMaterial, view, proj);
-        break;
-      }
-    }
-  };
-  for (auto& it : opaque) draw(it.r);
-  for (auto& it : transparent) draw(it.r);
+  const bool keeps = mayKeep && cam.clearFlags == CameraClearFlags::SolidColor && !background.empty() &&
+                     StartFromKept(device, cam, light, background, view, proj, camPos);
+  if (!keeps) {
+    // Whatever this camera kept no longer stands for its frames.
+    if (mayKeep) std::erase_if(module.kept, [&cam](const KeptBackground& k) { return k.camera == &cam; });
+    if (cam.clearFlags != CameraClearFlags::Nothing)
+      device.Clear(cam.clearFlags == CameraClearFlags::SolidColor, true, cam.backgroundColor);
+    for (auto& it : background) DrawItemNow(device, it.r, view, proj, camPos, light);
+  }
+  for (auto& it : opaque) DrawItemNow(device, it.r, view, proj, camPos, light);
+  for (auto& it : transparent) DrawItemNow(device, it.r, view, proj, camPos, light);
 }
 
 }  // namespace
@@ -517,6 +589,8 @@ void SceneRenderer::RenderCameras(GraphicsDevice& device, const Color& screenCol
   std::vector<Camera*>& cameras = module.sortedCameras;
   cameras.assign(module.cameras.begin(), module.cameras.end());
   StableSortInPlace(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  const bool mayKeep = module.keepBackgrounds && device.CopiesBeatDraws();
+  if (!mayKeep) module.kept.clear();
   bool screenCleared = false;
   auto clearScreen = [&] {
     device.BeginPass(nullptr);
@@ -528,10 +602,11 @@ void SceneRenderer::RenderCameras(GraphicsDevice& device, const Color& screenCol
     const bool clearsColor = cam->clearFlags == CameraClearFlags::SolidColor;
     // A camera that clears the screen to its colour does the frame's one clear itself.
     if (toScreen && !screenCleared && !clearsColor) clearScreen();
+    if (!toScreen && !module.kept.empty())
+      std::erase_if(module.kept, [cam](const KeptBackground& k) { return k.camera == cam; });
     device.BeginPass(cam->targetTexture.get());
-    if (cam->clearFlags != CameraClearFlags::Nothing) device.Clear(clearsColor, true, cam->backgroundColor);
     if (toScreen) screenCleared = true;
-    DrawThrough(device, *cam, light, module.renderers, true);
+    DrawThrough(device, *cam, light, module.renderers, true, mayKeep && toScreen);
   }
   if (!screenCleared) clearScreen();
 }
@@ -539,10 +614,12 @@ void SceneRenderer::RenderCameras(GraphicsDevice& device, const Color& screenCol
 void SceneRenderer::RenderCamera(GraphicsDevice& device, const Camera& cam, const LightInfo& light,
                                  const std::vector<Renderer*>& renderers) {
   device.BeginPass(cam.targetTexture.get());
-  if (cam.clearFlags != CameraClearFlags::Nothing)
-    device.Clear(cam.clearFlags == CameraClearFlags::SolidColor, true, cam.backgroundColor);
-  DrawThrough(device, cam, light, renderers, &renderers == &Module().renderers);
+  DrawThrough(device, cam, light, renderers, &renderers == &Module().renderers, false);
 }
+
+void SceneRenderer::SetKeepsBackgrounds(bool keep) { Module().keepBackgrounds = keep; }
+bool SceneRenderer::KeepsBackgrounds() { return Module().keepBackgrounds; }
+std::size_t SceneRenderer::KeptBackgrounds() { return Module().kept.size(); }
 
 void Camera::Render() {
   if (GraphicsDevice* device = SceneRenderer::Device())

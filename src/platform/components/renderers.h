@@ -170,6 +170,17 @@ class SceneRenderer {
   /// clears to its colour, else to screenColor before anything is drawn on it (also when no
   /// camera draws to the screen at all).
   static void RenderCameras(GraphicsDevice& device, const Color& screenColor = Color::Black());
+  /// Backgrounds (materials in a queue below Shader::OPAQUE_QUEUE) are drawn first, under
+  /// everything, without depth writes. A camera that draws to the screen and clears it to its
+  /// colour keeps its backgrounds' picture where the device says copies beat draws
+  /// (GraphicsDevice::CopiesBeatDraws), and starts each frame from a copy of it while nothing that
+  /// went into it changed (BackgroundKey): the view and projection, the back buffer's size, each
+  /// background's matrix, mesh, material and property block, which backgrounds are drawn, the
+  /// clear colour, the light, the device. On by default; off, every frame draws them.
+  static void SetKeepsBackgrounds(bool keep);
+  static bool KeepsBackgrounds();
+  /// How many cameras keep a background picture now (each a back buffer's worth of colour).
+  static std::size_t KeptBackgrounds();
   /// Draws the given renderers (those the camera's mask sees, active or not) through one camera
   /// into its target, now, clearing it as the camera says: for pictures made outside the frame's
   /// own render.

@@ -80,7 +80,9 @@ void DrawList::Submit(GraphicsDevice& device, const Matrix4x4& view, const Matri
     const Item& a = items_[ia];
     const Item& b = items_[ib];
     if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.queue >= Shader::TRANSPARENT_QUEUE) return a.distance > b.distance;
+    // Transparent draws blend over what lies behind them; backgrounds write no depth, so the
+    // nearer of two must come later to show.
+    if (a.queue >= Shader::TRANSPARENT_QUEUE || a.queue < Shader::OPAQUE_QUEUE) return a.distance > b.distance;
     // Opaque: fewer program and texture switches first, then near to far for early depth rejection.
     if (a.material->GetShader().Kind() != b.material->GetShader().Kind())
       return a.material->GetShader().Kind() < b.material->GetShader().Kind();

@@ -1,7 +1,7 @@
 #pragma once
 // One camera's draws for a frame, sorted the forward renderer's way before they reach the device:
-// opaque queues first (grouped by shader and material, near to far), then transparent ones far
-// to near.
+// backgrounds first (far to near), then opaque queues (grouped by shader and material, near to
+// far), then transparent ones far to near.
 #include "platform/render/graphics_device.h"
 
 #include <cstdint>

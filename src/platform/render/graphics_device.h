@@ -39,6 +39,14 @@ class GraphicsDevice {
   GraphicsDevice& operator=(const GraphicsDevice&) = delete;
 
   virtual GraphicsBackend Backend() const = 0;
+  /// Different for every device the process makes, so that whoever keeps a picture drawn with
+  /// one device can tell it from a later device (which has none of the first one's pictures).
+  std::uint64_t Serial() const { return serial_; }
+  /// Whether starting a frame from a copy of a kept picture costs less than drawing that picture
+  /// again: true for a software rasteriser (a copy is a fill's cost to it, a draw a shader at every
+  /// pixel), false for a GPU, where a full-screen copy costs more memory bandwidth than shading a
+  /// simple gradient, and for the null device.
+  virtual bool CopiesBeatDraws() const { return false; }
   /// Meshes and textures that have a GPU copy on this device now. (A dead resource's copy is
   /// deleted at the next pass.)
   virtual std::size_t LiveGpuResources() const = 0;
@@ -79,6 +87,9 @@ class GraphicsDevice {
   /// Covers the viewport with `source` drawn through `material` (its "_MainTex" replaced by
   /// `source`); a plain copy when `material` is null. `source` must not be the current target.
   virtual void Blit(const Texture& source, const Material* material = nullptr) = 0;
+  /// Replaces the current target's colour with `source`'s, pixel for pixel, without a shader or
+  /// blending; depth is left as it is. `source` has the current target's size and is not it.
+  virtual void CopyColorFrom(const RenderTexture& source) = 0;
 
   // ---- Read-back ---------------------------------------------------------------------------
   /// Pixels of the current target, origin bottom-left; parts outside the target read as (0,0,0,0).
@@ -117,7 +128,7 @@ class GraphicsDevice {
   }
 
  protected:
-  GraphicsDevice() = default;
+  GraphicsDevice() : serial_(NextSerial()) {}
 
   RenderTexture* target_ = nullptr;
   int targetWidth_ = 0;
@@ -128,6 +139,13 @@ class GraphicsDevice {
   RenderStats stats_;
   RenderStats lastFrame_;
   bool lastDevice_ = false;
+
+ private:
+  static std::uint64_t NextSerial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
+  }
+  std::uint64_t serial_;
 };
 
 }  // namespace sw

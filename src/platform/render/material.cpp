@@ -25,6 +25,7 @@ Material::Material(const Shader& shader)
 
 void Material::SetShader(const Shader& shader) {
   shader_ = &shader;
+  sheet_.Touch();
   blend_ = shader.DefaultBlend();
   cull_ = shader.DefaultCull();
   queue_ = shader.DefaultRenderQueue();
@@ -81,6 +82,7 @@ Vector2 Material::GetTextureScale(int id) const {
 }
 
 void Material::SetBlendMode(BlendMode b) {
+  sheet_.Touch();
   blend_ = b;
   queue_ = b == BlendMode::Opaque ? Shader::OPAQUE_QUEUE : Shader::TRANSPARENT_QUEUE;
 }

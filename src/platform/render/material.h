@@ -69,10 +69,22 @@ class Material {
   /// Also moves the material to the matching default queue (opaque or transparent).
   void SetBlendMode(BlendMode b);
   CullMode GetCullMode() const { return cull_; }
-  void SetCullMode(CullMode c) { cull_ = c; }
+  void SetCullMode(CullMode c) {
+    if (c != cull_) sheet_.Touch();
+    cull_ = c;
+  }
   int RenderQueue() const { return queue_; }
-  void SetRenderQueue(int queue) { queue_ = queue; }
+  void SetRenderQueue(int queue) {
+    if (queue != queue_) sheet_.Touch();
+    queue_ = queue;
+  }
   bool IsTransparent() const { return queue_ >= Shader::TRANSPARENT_QUEUE; }
+  /// In a background queue (below Shader::OPAQUE_QUEUE): drawn first, without depth writes.
+  bool IsBackground() const { return queue_ < Shader::OPAQUE_QUEUE; }
+  /// Changes whenever anything that changes how the material draws changes (its values, shader,
+  /// blend, cull or queue), to a number no material has had before; a copy starts with its
+  /// original's. Textures are the textures' own: see Texture::Version.
+  std::uint64_t Version() const { return sheet_.Version(); }
 
   const PropertySheet& Properties() const { return sheet_; }
 

@@ -37,6 +37,8 @@ class MaterialPropertyBlock {
   bool HasProperty(std::string_view property) const { return sheet_.Has(Shader::PropertyToID(property)); }
   bool IsEmpty() const { return sheet_.Empty(); }
   void Clear() { sheet_.Clear(); }
+  /// As Material::Version, for the block's values.
+  std::uint64_t Version() const { return sheet_.Version(); }
 
   const PropertySheet& Properties() const { return sheet_; }
 

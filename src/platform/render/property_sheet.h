@@ -1,6 +1,7 @@
 #pragma once
 // Named values a draw reads: the storage behind Material and MaterialPropertyBlock.
 #include "platform/core/math.h"
+#include "platform/render/gpu_resource_handle.h"
 #include "platform/render/shader.h"
 
 #include <cstdint>
@@ -32,20 +33,35 @@ class PropertySheet {
   }
   bool Has(int id) const { return Find(id) != nullptr; }
   bool Empty() const { return entries_.empty(); }
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    if (!entries_.empty()) Touch();
+    entries_.clear();
+  }
   const std::vector<Entry>& Entries() const { return entries_; }
 
-  void SetColor(int id, const Color& c) { Slot(id, PropertyType::Color).value = c.ToVec4(); }
-  void SetFloat(int id, float v) { Slot(id, PropertyType::Float).value = Vector4(v, 0, 0, 0); }
-  void SetVector(int id, const Vector4& v) { Slot(id, PropertyType::Vector).value = v; }
+  void SetColor(int id, const Color& c) { Put(Slot(id, PropertyType::Color).value, c.ToVec4()); }
+  void SetFloat(int id, float v) { Put(Slot(id, PropertyType::Float).value, Vector4(v, 0, 0, 0)); }
+  void SetVector(int id, const Vector4& v) { Put(Slot(id, PropertyType::Vector).value, v); }
   void SetTexture(int id, std::shared_ptr<Texture> t);
   void SetTextureScale(int id, const Vector2& s);
   void SetTextureOffset(int id, const Vector2& o);
 
+  /// A number no sheet has had before, new whenever a value changes (setting a value it already
+  /// holds leaves it), kept by copies: whoever keeps what a draw made can tell it is still good.
+  std::uint64_t Version() const { return version_; }
+  /// Marks a change made outside the sheet's own setters (the owner's state beside it).
+  void Touch() { version_ = GpuResourceHandle::NewVersion(); }
+
  private:
   Entry& Slot(int id, PropertyType type);
+  void Put(Vector4& slot, const Vector4& v) {
+    if (slot == v) return;
+    slot = v;
+    Touch();
+  }
 
   std::vector<Entry> entries_;
+  std::uint64_t version_ = GpuResourceHandle::NewVersion();
 };
 
 }  // namespace sw

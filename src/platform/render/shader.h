@@ -47,6 +47,10 @@ class Shader {
   static constexpr int METALLIC_ID = 6;  // "_Metallic"
 
   /// Render queues: everything below TRANSPARENT_QUEUE draws first, front to back.
+  /// Below OPAQUE_QUEUE are backgrounds: drawn first, under everything, without depth writes, so
+  /// nothing may lie behind them. While a background's picture stays the same, a camera that
+  /// draws to the screen may start its frames from a copy of it instead of drawing it again.
+  static constexpr int BACKGROUND_QUEUE = 1000;
   static constexpr int OPAQUE_QUEUE = 2000;
   static constexpr int TRANSPARENT_QUEUE = 3000;
 

@@ -44,6 +44,7 @@ class RecordingDevice final : public GraphicsDevice {
   void DrawUI(std::span<const UIVertex>, std::span<const std::uint32_t>, const Texture*, const Matrix4x4&,
               const std::optional<RectInt>&) override {}
   void Blit(const Texture&, const Material*) override {}
+  void CopyColorFrom(const RenderTexture&) override {}
   using GraphicsDevice::ReadPixels;
   void ReadPixels(const RectInt&, Image&) override {}
 };

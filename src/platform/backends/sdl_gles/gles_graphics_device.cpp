@@ -9,8 +9,11 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace sw {
@@ -101,7 +104,8 @@ bool GlesGraphicsDevice::Initialize(int width, int height) {
     Log::Error("GL: an OpenGL ES 3 context is needed, got '{}'", version ? version : "none");
     return false;
   }
-  Log::Info("GL: {} on {}", version, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  Log::Info("GL: {} on {}", version, renderer ? renderer : "?");
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &whiteTexture_);
@@ -154,9 +158,34 @@ bool GlesGraphicsDevice::Initialize(int width, int height) {
     if (!backbufferFbo_) return false;
   }
   resources_->SetPixelReader([this](const GpuSlot& slot, Image& out) { return ReadTexturePixels(slot, out); });
+  copiesBeatDraws_ = JudgeCopies(renderer ? renderer : "");
   BeginPass(nullptr);
   stats_ = {};
   return glGetError() == GL_NO_ERROR;
+}
+
+bool GlesGraphicsDevice::JudgeCopies(std::string_view renderer) {
+  // A software rasteriser runs a shader at every pixel of a draw but copies a picture as memory;
+  // a GPU shades a gradient for less bandwidth than a full-screen copy costs it.
+  std::string name(renderer);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  bool software = false;
+  for (std::string_view known : {"llvmpipe", "softpipe", "swiftshader", "software"})
+    if (name.find(known) != std::string::npos) software = true;
+  if (!software) return false;
+  if (backbufferKind_ == Backbuffer::Offscreen) return true;
+  // A window's own surface takes a copy of an RGBA8 picture unchanged only when it stores the same
+  // eight bits a channel, linearly, one sample a pixel; else the copy would change the picture.
+  BindFramebuffer(0);
+  GLint samples = 0, red = 0, green = 0, blue = 0, encoding = GL_LINEAR;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+  glGetIntegerv(GL_RED_BITS, &red);
+  glGetIntegerv(GL_GREEN_BITS, &green);
+  glGetIntegerv(GL_BLUE_BITS, &blue);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, &encoding);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  return samples == 0 && red == 8 && green == 8 && blue == 8 && encoding == GL_LINEAR;
 }
 
 GlesGraphicsDevice::~GlesGraphicsDevice() {
@@ -629,7 +658,8 @@ void GlesGraphicsDevice::ApplyCommonUniforms(GlesProgram& p, const Material& mat
 void GlesGraphicsDevice::ApplyMaterialState(const Material& material, bool depthTest) {
   SetBlend(material.GetBlendMode());
   SetCull(material.GetCullMode());
-  SetDepth(depthTest, depthTest && material.GetBlendMode() == BlendMode::Opaque);
+  // Nothing lies behind a background, so its depth would only be written to be passed over.
+  SetDepth(depthTest, depthTest && material.GetBlendMode() == BlendMode::Opaque && !material.IsBackground());
 }
 
 void GlesGraphicsDevice::DrawMesh(const Mesh& mesh, const Material& material, const MaterialPropertyBlock* block,
@@ -864,6 +894,23 @@ void GlesGraphicsDevice::Blit(const Texture& source, const Material* material) {
   };
   DrawStream(GL_TRIANGLE_STRIP, quad, {});
   stats_.triangles += 2;
+}
+
+void GlesGraphicsDevice::CopyColorFrom(const RenderTexture& source) {
+  const GpuSlot* slot = PrepareRenderTarget(source);
+  if (slot->width != targetWidth_ || slot->height != targetHeight_ || !slot->objects[TARGET_FBO] ||
+      slot->objects[TARGET_FBO] == currentFbo_) {
+    Log::Error("GL: a copy of {}x{} into a target of {}x{}", slot->width, slot->height, targetWidth_, targetHeight_);
+    return;
+  }
+  // Same size, same format, no filtering and no scissor (a blit obeys it): the driver can copy
+  // the memory as it is.
+  SetScissor(nullptr);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, slot->objects[TARGET_FBO]);
+  glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, currentFbo_);
+  ++stats_.colorCopies;
 }
 
 // ---- State cache -----------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace sw {
@@ -43,6 +44,8 @@ class GlesGraphicsDevice final : public GraphicsDevice {
   void DrawUI(std::span<const UIVertex> vertices, std::span<const std::uint32_t> indices, const Texture* texture,
               const Matrix4x4& ortho, const std::optional<RectInt>& scissor) override;
   void Blit(const Texture& source, const Material* material) override;
+  void CopyColorFrom(const RenderTexture& source) override;
+  bool CopiesBeatDraws() const override { return copiesBeatDraws_; }
   using GraphicsDevice::ReadPixels;
   void ReadPixels(const RectInt& rect, Image& out) override;
   void SetBackbufferSize(int width, int height) override;
@@ -71,6 +74,8 @@ class GlesGraphicsDevice final : public GraphicsDevice {
 
   GlesGraphicsDevice(MakeCurrent makeCurrent, Backbuffer backbuffer);
   bool Initialize(int width, int height);
+  /// Whether this context's kept pictures are best copied rather than drawn again.
+  bool JudgeCopies(std::string_view renderer);
   void CreateOffscreenBackbuffer();
   void DestroyOffscreenBackbuffer();
   void FreeReleased();
@@ -120,6 +125,7 @@ class GlesGraphicsDevice final : public GraphicsDevice {
   Stream uiStream_;
   Stream particleStream_;
   std::size_t particleIndexCapacity_ = 0;
+  bool copiesBeatDraws_ = false;
   bool mipmapsWarm_ = false;  // billboards the particle index buffer covers
   Material blitMaterial_{Shader::Get(ShaderKind::Blit)};
 
