@@ -250,7 +250,10 @@ Image GameSession::CaptureFrame() {
   return device.ReadPixels(0, 0, display_->Width(), display_->Height());
 }
 
-bool GameSession::LastFrameHasPicture() { return display_->Device().LastFrameStats().screenDrawCalls > 0; }
+bool GameSession::LastFrameHasPicture() {
+  const RenderStats& stats = display_->Device().LastFrameStats();
+  return stats.screenDrawCalls > 0 || stats.colorCopies > 0;
+}
 
 void GameSession::Warn(const std::string& text) {
   spdlog::warn("{}", text);

@@ -13,7 +13,8 @@ struct RenderStats {
   int drawCalls = 0;
   /// Of those, the ones into the screen (not into a render texture such as an icon's).
   int screenDrawCalls = 0;
-  /// Kept pictures copied into a target (a frame started from its kept background).
+  /// Kept pictures copied into the screen (a frame started from its kept background): a picture
+  /// on the screen as much as a draw is.
   int colorCopies = 0;
   std::uint64_t triangles = 0;
   int meshUploads = 0;

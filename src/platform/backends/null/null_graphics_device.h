@@ -28,7 +28,9 @@ class NullGraphicsDevice final : public GraphicsDevice {
   void DrawUI(std::span<const UIVertex> vertices, std::span<const std::uint32_t> indices, const Texture* texture,
               const Matrix4x4& ortho, const std::optional<RectInt>& scissor) override;
   void Blit(const Texture& source, const Material* material) override;
-  void CopyColorFrom(const RenderTexture&) override { ++stats_.colorCopies; }
+  void CopyColorFrom(const RenderTexture&) override {
+    if (!target_) ++stats_.colorCopies;
+  }
   using GraphicsDevice::ReadPixels;
   void ReadPixels(const RectInt& rect, Image& out) override;
 

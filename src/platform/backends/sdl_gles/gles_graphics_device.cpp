@@ -910,7 +910,7 @@ void GlesGraphicsDevice::CopyColorFrom(const RenderTexture& source) {
   glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
                     GL_NEAREST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, currentFbo_);
-  ++stats_.colorCopies;
+  if (!target_) ++stats_.colorCopies;
 }
 
 // ---- State cache -----------------------------------------------------------------------------
