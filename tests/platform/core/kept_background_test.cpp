@@ -21,6 +21,7 @@ namespace {
 
 constexpr int WIDTH = 120;
 constexpr int HEIGHT = 200;
+const Color PANEL = Color::Hex(0xFF00FF);
 
 /// A vertex-coloured grid of `cells` x `cells` squares in the XY plane, `size` across, its colours
 /// running from `bottom` to `top` and a little across, so that any shift of it shows.
@@ -84,6 +85,14 @@ class KeptBackground : public test::EngineTest {
     auto lit = std::make_shared<Material>("Standard");
     lit->SetColor("_Color", Color::Hex(0x50A070));
     cube->AddComponent<MeshRenderer>()->sharedMaterial = lit;
+    // Behind the cube and drawn after it (opaque draws go front to back): only the depth buffer
+    // keeps it off the cube, whichever colour buffer the frame went on in.
+    GameObject* panel = GameObject::Create("Panel");
+    panel->transform()->SetPosition({0, 0, -1.5f});
+    panel->AddComponent<MeshFilter>()->sharedMesh = test::MakeQuadMesh(3.0f);
+    auto flat = std::make_shared<Material>("Unlit");
+    flat->SetColor("_Color", PANEL);
+    panel->AddComponent<MeshRenderer>()->sharedMaterial = flat;
     GameObject* glass = GameObject::Create("Glass");
     glass->transform()->SetPosition({-0.6f, -0.4f, 1});
     glass->AddComponent<MeshFilter>()->sharedMesh = test::MakeQuadMesh(1.5f);
@@ -231,6 +240,9 @@ TEST_F(KeptBackground, FramesFromTheKeptPictureEqualFramesDrawnInFullThroughEver
     EXPECT_EQ(kept.stats.colorCopies, 1) << "the frame starts from the kept picture";
     EXPECT_EQ(kept.stats.drawCalls > kept.stats.screenDrawCalls, step.redraws) << "the picture drawn again";
     EXPECT_TRUE(SamePicture(kept.picture, RenderInFull()));
+    const Vector3 cubeAt = camera->WorldToScreenPoint(cube->transform()->position());
+    EXPECT_FALSE(test::PixelIs(kept.picture, static_cast<int>(cubeAt.x), static_cast<int>(cubeAt.y), PANEL, 8))
+        << "the panel behind the cube shows through it";
     display->Present();
   }
   EXPECT_EQ(SceneRenderer::KeptBackgrounds(), 1u);

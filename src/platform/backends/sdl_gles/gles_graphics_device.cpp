@@ -234,6 +234,9 @@ void GlesGraphicsDevice::CreateOffscreenBackbuffer() {
 }
 
 void GlesGraphicsDevice::DestroyOffscreenBackbuffer() {
+  if (spareFbo_) glDeleteFramebuffers(1, &spareFbo_);
+  if (spareColor_) glDeleteRenderbuffers(1, &spareColor_);
+  spareFbo_ = spareColor_ = 0;
   if (backbufferFbo_) glDeleteFramebuffers(1, &backbufferFbo_);
   if (backbufferColor_) glDeleteRenderbuffers(1, &backbufferColor_);
   if (backbufferDepth_) glDeleteRenderbuffers(1, &backbufferDepth_);
@@ -906,11 +909,38 @@ void GlesGraphicsDevice::CopyColorFrom(const RenderTexture& source) {
   // Same size, same format, no filtering and no scissor (a blit obeys it): the driver can copy
   // the memory as it is.
   SetScissor(nullptr);
+  if (!target_ && backbufferKind_ == Backbuffer::Offscreen) UseSpareBackbuffer();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, slot->objects[TARGET_FBO]);
   glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
                     GL_NEAREST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, currentFbo_);
   if (!target_) ++stats_.colorCopies;
+}
+
+void GlesGraphicsDevice::UseSpareBackbuffer() {
+  // The copy replaces every pixel's colour, so it may as well land in the other colour buffer: a
+  // software rasteriser copies on the calling thread and would first wait for the frame still
+  // being drawn into this one, while the other was finished with a frame earlier.
+  if (!spareFbo_) {
+    glGenRenderbuffers(1, &spareColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, spareColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, targetWidth_, targetHeight_);
+    glGenFramebuffers(1, &spareFbo_);
+    BindFramebuffer(spareFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, spareColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, backbufferDepth_);
+    if (GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Error("GL: second backbuffer of {}x{} is {}", targetWidth_, targetHeight_, FramebufferStatusName(status));
+      glDeleteFramebuffers(1, &spareFbo_);
+      glDeleteRenderbuffers(1, &spareColor_);
+      spareFbo_ = spareColor_ = 0;
+      BindFramebuffer(backbufferFbo_);
+      return;
+    }
+  }
+  std::swap(backbufferFbo_, spareFbo_);
+  std::swap(backbufferColor_, spareColor_);
+  BindFramebuffer(backbufferFbo_);
 }
 
 // ---- State cache -----------------------------------------------------------------------------

@@ -78,6 +78,8 @@ class GlesGraphicsDevice final : public GraphicsDevice {
   bool JudgeCopies(std::string_view renderer);
   void CreateOffscreenBackbuffer();
   void DestroyOffscreenBackbuffer();
+  /// Makes the spare colour buffer the back buffer's (creating it the first time).
+  void UseSpareBackbuffer();
   void FreeReleased();
   void FreeSlot(GpuSlot& slot);
 
@@ -120,6 +122,10 @@ class GlesGraphicsDevice final : public GraphicsDevice {
   GLuint backbufferFbo_ = 0;
   GLuint backbufferColor_ = 0;
   GLuint backbufferDepth_ = 0;
+  // A second colour buffer for the offscreen back buffer, sharing its depth, made on the first
+  // copy into the screen (see CopyColorFrom).
+  GLuint spareFbo_ = 0;
+  GLuint spareColor_ = 0;
   GLuint currentFbo_ = 0;
   Stream lineStream_;
   Stream uiStream_;
