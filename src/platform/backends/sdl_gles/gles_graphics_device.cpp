@@ -159,6 +159,7 @@ bool GlesGraphicsDevice::Initialize(int width, int height) {
   }
   resources_->SetPixelReader([this](const GpuSlot& slot, Image& out) { return ReadTexturePixels(slot, out); });
   copiesBeatDraws_ = JudgeCopies(renderer ? renderer : "");
+  if (copiesBeatDraws_ && backbufferKind_ == Backbuffer::Offscreen) CreateSpareBackbuffer();
   BeginPass(nullptr);
   stats_ = {};
   return glGetError() == GL_NO_ERROR;
@@ -230,7 +231,10 @@ void GlesGraphicsDevice::CreateOffscreenBackbuffer() {
   if (status != GL_FRAMEBUFFER_COMPLETE) {
     Log::Error("GL: backbuffer of {}x{} is {}", w, h, FramebufferStatusName(status));
     DestroyOffscreenBackbuffer();
+    return;
   }
+  // A resize makes the second colour buffer anew with the first (at start, copies are not judged yet).
+  if (copiesBeatDraws_) CreateSpareBackbuffer();
 }
 
 void GlesGraphicsDevice::DestroyOffscreenBackbuffer() {
@@ -921,26 +925,37 @@ void GlesGraphicsDevice::UseSpareBackbuffer() {
   // The copy replaces every pixel's colour, so it may as well land in the other colour buffer: a
   // software rasteriser copies on the calling thread and would first wait for the frame still
   // being drawn into this one, while the other was finished with a frame earlier.
-  if (!spareFbo_) {
-    glGenRenderbuffers(1, &spareColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, spareColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, targetWidth_, targetHeight_);
-    glGenFramebuffers(1, &spareFbo_);
-    BindFramebuffer(spareFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, spareColor_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, backbufferDepth_);
-    if (GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE) {
-      Log::Error("GL: second backbuffer of {}x{} is {}", targetWidth_, targetHeight_, FramebufferStatusName(status));
-      glDeleteFramebuffers(1, &spareFbo_);
-      glDeleteRenderbuffers(1, &spareColor_);
-      spareFbo_ = spareColor_ = 0;
-      BindFramebuffer(backbufferFbo_);
-      return;
-    }
-  }
+  if (!spareFbo_ && !CreateSpareBackbuffer()) return;
   std::swap(backbufferFbo_, spareFbo_);
   std::swap(backbufferColor_, spareColor_);
   BindFramebuffer(backbufferFbo_);
+}
+
+bool GlesGraphicsDevice::CreateSpareBackbuffer() {
+  const int w = backbufferWidth_ > 0 ? backbufferWidth_ : 1, h = backbufferHeight_ > 0 ? backbufferHeight_ : 1;
+  glGenRenderbuffers(1, &spareColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, spareColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glGenFramebuffers(1, &spareFbo_);
+  BindFramebuffer(spareFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, spareColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, backbufferDepth_);
+  if (GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("GL: second backbuffer of {}x{} is {}", w, h, FramebufferStatusName(status));
+    glDeleteFramebuffers(1, &spareFbo_);
+    glDeleteRenderbuffers(1, &spareColor_);
+    spareFbo_ = spareColor_ = 0;
+    BindFramebuffer(backbufferFbo_);
+    return false;
+  }
+  // Cleared now, so the rasteriser's threads touch its memory with the frame being made, not the
+  // first copy on this thread, which would come with the first frame of a scene, already its
+  // heaviest.
+  SetScissor(nullptr);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  BindFramebuffer(backbufferFbo_);
+  return true;
 }
 
 // ---- State cache -----------------------------------------------------------------------------

@@ -80,6 +80,9 @@ class GlesGraphicsDevice final : public GraphicsDevice {
   void DestroyOffscreenBackbuffer();
   /// Makes the spare colour buffer the back buffer's (creating it the first time).
   void UseSpareBackbuffer();
+  /// The offscreen back buffer's second colour buffer, sharing its depth, cleared; false if the
+  /// driver refuses it.
+  bool CreateSpareBackbuffer();
   void FreeReleased();
   void FreeSlot(GpuSlot& slot);
 
