@@ -217,24 +217,34 @@ GlesGraphicsDevice::~GlesGraphicsDevice() {
 void GlesGraphicsDevice::CreateOffscreenBackbuffer() {
   DestroyOffscreenBackbuffer();
   const int w = backbufferWidth_ > 0 ? backbufferWidth_ : 1, h = backbufferHeight_ > 0 ? backbufferHeight_ : 1;
-  glGenRenderbuffers(1, &backbufferColor_);
-  glBindRenderbuffer(GL_RENDERBUFFER, backbufferColor_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
   glGenRenderbuffers(1, &backbufferDepth_);
   glBindRenderbuffer(GL_RENDERBUFFER, backbufferDepth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-  glGenFramebuffers(1, &backbufferFbo_);
-  BindFramebuffer(backbufferFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, backbufferColor_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, backbufferDepth_);
-  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
-    Log::Error("GL: backbuffer of {}x{} is {}", w, h, FramebufferStatusName(status));
+  if (!MakeBackbufferColor(backbufferColor_, backbufferFbo_, "backbuffer")) {
     DestroyOffscreenBackbuffer();
     return;
   }
   // A resize makes the second colour buffer anew with the first (at start, copies are not judged yet).
   if (copiesBeatDraws_) CreateSpareBackbuffer();
+}
+
+bool GlesGraphicsDevice::MakeBackbufferColor(GLuint& color, GLuint& fbo, const char* what) {
+  const int w = backbufferWidth_ > 0 ? backbufferWidth_ : 1, h = backbufferHeight_ > 0 ? backbufferHeight_ : 1;
+  glGenRenderbuffers(1, &color);
+  glBindRenderbuffer(GL_RENDERBUFFER, color);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glGenFramebuffers(1, &fbo);
+  BindFramebuffer(fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, backbufferDepth_);
+  if (GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("GL: {} of {}x{} is {}", what, w, h, FramebufferStatusName(status));
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &color);
+    fbo = color = 0;
+    return false;
+  }
+  return true;
 }
 
 void GlesGraphicsDevice::DestroyOffscreenBackbuffer() {
@@ -932,19 +942,7 @@ void GlesGraphicsDevice::UseSpareBackbuffer() {
 }
 
 bool GlesGraphicsDevice::CreateSpareBackbuffer() {
-  const int w = backbufferWidth_ > 0 ? backbufferWidth_ : 1, h = backbufferHeight_ > 0 ? backbufferHeight_ : 1;
-  glGenRenderbuffers(1, &spareColor_);
-  glBindRenderbuffer(GL_RENDERBUFFER, spareColor_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-  glGenFramebuffers(1, &spareFbo_);
-  BindFramebuffer(spareFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, spareColor_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, backbufferDepth_);
-  if (GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE) {
-    Log::Error("GL: second backbuffer of {}x{} is {}", w, h, FramebufferStatusName(status));
-    glDeleteFramebuffers(1, &spareFbo_);
-    glDeleteRenderbuffers(1, &spareColor_);
-    spareFbo_ = spareColor_ = 0;
+  if (!MakeBackbufferColor(spareColor_, spareFbo_, "second backbuffer")) {
     BindFramebuffer(backbufferFbo_);
     return false;
   }

@@ -83,6 +83,9 @@ class GlesGraphicsDevice final : public GraphicsDevice {
   /// The offscreen back buffer's second colour buffer, sharing its depth, cleared; false if the
   /// driver refuses it.
   bool CreateSpareBackbuffer();
+  /// An RGBA8 colour buffer of the back buffer's size and a framebuffer of it with the back
+  /// buffer's depth; false, with both freed and the reason logged as `what`'s, if incomplete.
+  bool MakeBackbufferColor(GLuint& color, GLuint& fbo, const char* what);
   void FreeReleased();
   void FreeSlot(GpuSlot& slot);
 
