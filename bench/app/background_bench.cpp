@@ -10,6 +10,7 @@
 #include "platform/render/display.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "tests/support/gradient_grid.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,29 +19,6 @@
 
 namespace sw {
 namespace {
-
-std::shared_ptr<Mesh> Grid(float size, int cells) {
-  auto mesh = std::make_shared<Mesh>();
-  std::vector<Vector3> v;
-  std::vector<Color> c;
-  std::vector<std::uint32_t> t;
-  for (int y = 0; y <= cells; ++y)
-    for (int x = 0; x <= cells; ++x) {
-      const float fx = static_cast<float>(x) / cells, fy = static_cast<float>(y) / cells;
-      v.emplace_back((fx - 0.5f) * size, (fy - 0.5f) * size, 0.0f);
-      c.push_back(Mathf::Lerp(Color::Hex(0xFFE8D8), Color::Hex(0xB8C8E8), fy));
-    }
-  for (int y = 0; y < cells; ++y)
-    for (int x = 0; x < cells; ++x) {
-      const auto i = static_cast<std::uint32_t>(y * (cells + 1) + x), up = i + static_cast<std::uint32_t>(cells + 1);
-      t.insert(t.end(), {i, i + 1, up + 1, i, up + 1, up});
-    }
-  mesh->SetVertices(std::move(v));
-  mesh->SetColors(std::move(c));
-  mesh->SetTriangles(std::move(t));
-  mesh->RecalculateBounds();
-  return mesh;
-}
 
 void BM_BackgroundFrame(benchmark::State& state) {
   std::unique_ptr<Display> display = Display::CreateHeadless(1080, 1920);
@@ -54,7 +32,7 @@ void BM_BackgroundFrame(benchmark::State& state) {
   camObj->AddComponent<Camera>()->fieldOfView = 50;
   GameObject* wall = GameObject::Create("Wall");
   wall->transform()->SetPosition({0, 0.5f, -8});
-  wall->AddComponent<MeshFilter>()->sharedMesh = Grid(30, 30);
+  wall->AddComponent<MeshFilter>()->sharedMesh = test::GradientGrid(30, 30, Color::Hex(0xFFE8D8), Color::Hex(0xB8C8E8));
   auto material = std::make_shared<Material>("Unlit");
   material->SetRenderQueue(Shader::BACKGROUND_QUEUE);
   wall->AddComponent<MeshRenderer>()->sharedMaterial = material;

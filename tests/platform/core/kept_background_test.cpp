@@ -10,6 +10,7 @@
 #include "platform/render/render_texture.h"
 #include "platform/render/texture_2d.h"
 #include "support/engine_fixture.h"
+#include "support/gradient_grid.h"
 
 #include <functional>
 #include <string>
@@ -22,33 +23,6 @@ namespace {
 constexpr int WIDTH = 120;
 constexpr int HEIGHT = 200;
 const Color PANEL = Color::Hex(0xFF00FF);
-
-/// A vertex-coloured grid of `cells` x `cells` squares in the XY plane, `size` across, its colours
-/// running from `bottom` to `top` and a little across, so that any shift of it shows.
-std::shared_ptr<Mesh> GradientGrid(float size, int cells, const Color& bottom, const Color& top) {
-  auto mesh = std::make_shared<Mesh>();
-  std::vector<Vector3> v;
-  std::vector<Color> c;
-  std::vector<std::uint32_t> t;
-  for (int y = 0; y <= cells; ++y)
-    for (int x = 0; x <= cells; ++x) {
-      const float fx = static_cast<float>(x) / cells, fy = static_cast<float>(y) / cells;
-      v.emplace_back((fx - 0.5f) * size, (fy - 0.5f) * size, 0.0f);
-      Color col = Mathf::Lerp(bottom, top, fy);
-      col.r = Mathf::Clamp01(col.r + 0.2f * fx);
-      c.push_back(col);
-    }
-  for (int y = 0; y < cells; ++y)
-    for (int x = 0; x < cells; ++x) {
-      const auto i = static_cast<std::uint32_t>(y * (cells + 1) + x), up = i + static_cast<std::uint32_t>(cells + 1);
-      t.insert(t.end(), {i, i + 1, up + 1, i, up + 1, up});
-    }
-  mesh->SetVertices(std::move(v));
-  mesh->SetColors(std::move(c));
-  mesh->SetTriangles(std::move(t));
-  mesh->RecalculateBounds();
-  return mesh;
-}
 
 std::shared_ptr<Material> BackgroundMaterial() {
   auto m = std::make_shared<Material>("Unlit");
@@ -72,7 +46,8 @@ class KeptBackground : public test::EngineTest {
 
     wall = GameObject::Create("Wall");
     wall->transform()->SetPosition({0, 0, -8});
-    wall->AddComponent<MeshFilter>()->sharedMesh = GradientGrid(30, 12, Color::Hex(0xF0C8A0), Color::Hex(0x6080C0));
+    wall->AddComponent<MeshFilter>()->sharedMesh =
+        test::GradientGrid(30, 12, Color::Hex(0xF0C8A0), Color::Hex(0x6080C0));
     wallRenderer = wall->AddComponent<MeshRenderer>();
     wallRenderer->sharedMaterial = BackgroundMaterial();
 
@@ -156,7 +131,7 @@ class KeptBackground : public test::EngineTest {
 
 TEST_F(KeptBackground, FramesFromTheKeptPictureEqualFramesDrawnInFullThroughEveryChange) {
   if (!display->Device().CopiesBeatDraws()) GTEST_SKIP() << "this GL draws its backgrounds each frame";
-  std::shared_ptr<Mesh> otherMesh = GradientGrid(26, 8, Color::Hex(0x304010), Color::Hex(0xE0E0F0));
+  std::shared_ptr<Mesh> otherMesh = test::GradientGrid(26, 8, Color::Hex(0x304010), Color::Hex(0xE0E0F0));
   GameObject* second = nullptr;
   struct Step {
     std::string what;
@@ -220,7 +195,7 @@ TEST_F(KeptBackground, FramesFromTheKeptPictureEqualFramesDrawnInFullThroughEver
          second = GameObject::Create("Band");
          second->transform()->SetPosition({0, -2, -5});
          second->AddComponent<MeshFilter>()->sharedMesh =
-             GradientGrid(4, 2, Color::Hex(0xFF8000), Color::Hex(0xFFFF00));
+             test::GradientGrid(4, 2, Color::Hex(0xFF8000), Color::Hex(0xFFFF00));
          second->AddComponent<MeshRenderer>()->sharedMaterial = BackgroundMaterial();
        },
        true},
@@ -284,7 +259,7 @@ class BackgroundKeyTest : public test::EngineTest {
     Screen::SetSize(WIDTH, HEIGHT);
     camera = GameObject::Create("Camera")->AddComponent<Camera>();
     wall = GameObject::Create("Wall");
-    wall->AddComponent<MeshFilter>()->sharedMesh = GradientGrid(10, 2, Color::White(), Color::Black());
+    wall->AddComponent<MeshFilter>()->sharedMesh = test::GradientGrid(10, 2, Color::White(), Color::Black());
     renderer = wall->AddComponent<MeshRenderer>();
     renderer->sharedMaterial = BackgroundMaterial();
     backgrounds = {renderer};
