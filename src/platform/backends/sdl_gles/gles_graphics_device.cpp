@@ -159,7 +159,7 @@ bool GlesGraphicsDevice::Initialize(int width, int height) {
   }
   resources_->SetPixelReader([this](const GpuSlot& slot, Image& out) { return ReadTexturePixels(slot, out); });
   copiesBeatDraws_ = JudgeCopies(renderer ? renderer : "");
-  if (copiesBeatDraws_ && backbufferKind_ == Backbuffer::Offscreen) CreateSpareBackbuffer();
+  if (copiesBeatDraws_ && backbufferKind_ == Backbuffer::Offscreen) CreateSpareBackbuffers();
   BeginPass(nullptr);
   stats_ = {};
   return glGetError() == GL_NO_ERROR;
@@ -224,8 +224,8 @@ void GlesGraphicsDevice::CreateOffscreenBackbuffer() {
     DestroyOffscreenBackbuffer();
     return;
   }
-  // A resize makes the second colour buffer anew with the first (at start, copies are not judged yet).
-  if (copiesBeatDraws_) CreateSpareBackbuffer();
+  // A resize makes the spare colour buffers anew with the first (at start, copies are not judged yet).
+  if (copiesBeatDraws_) CreateSpareBackbuffers();
 }
 
 bool GlesGraphicsDevice::MakeBackbufferColor(GLuint& color, GLuint& fbo, const char* what) {
@@ -248,9 +248,7 @@ bool GlesGraphicsDevice::MakeBackbufferColor(GLuint& color, GLuint& fbo, const c
 }
 
 void GlesGraphicsDevice::DestroyOffscreenBackbuffer() {
-  if (spareFbo_) glDeleteFramebuffers(1, &spareFbo_);
-  if (spareColor_) glDeleteRenderbuffers(1, &spareColor_);
-  spareFbo_ = spareColor_ = 0;
+  FreeSpareBackbuffers();
   if (backbufferFbo_) glDeleteFramebuffers(1, &backbufferFbo_);
   if (backbufferColor_) glDeleteRenderbuffers(1, &backbufferColor_);
   if (backbufferDepth_) glDeleteRenderbuffers(1, &backbufferDepth_);
@@ -932,28 +930,46 @@ void GlesGraphicsDevice::CopyColorFrom(const RenderTexture& source) {
 }
 
 void GlesGraphicsDevice::UseSpareBackbuffer() {
-  // The copy replaces every pixel's colour, so it may as well land in the other colour buffer: a
-  // software rasteriser copies on the calling thread and would first wait for the frame still
-  // being drawn into this one, while the other was finished with a frame earlier.
-  if (!spareFbo_ && !CreateSpareBackbuffer()) return;
-  std::swap(backbufferFbo_, spareFbo_);
-  std::swap(backbufferColor_, spareColor_);
+  // The copy replaces every pixel's colour, so it may as well land in another colour buffer: a
+  // software rasteriser copies on the calling thread, and first waits for every frame queued if
+  // any of them still counts as drawing into the copy's buffer. The frame in flight draws into the
+  // last buffer; the rasteriser also counts a finished frame as drawing into its buffer until it
+  // reuses that frame's records, which it does while a later frame is being made. So the buffer
+  // of the frame before the one in flight may still count, and only the one before that is sure
+  // to be free: three buffers taken in turn, the oldest next.
+  if (!spares_[0].fbo && !CreateSpareBackbuffers()) return;
+  const ColorBuffer oldest = spares_[0];
+  spares_[0] = spares_[1];
+  spares_[1] = {backbufferFbo_, backbufferColor_};
+  backbufferFbo_ = oldest.fbo;
+  backbufferColor_ = oldest.color;
   BindFramebuffer(backbufferFbo_);
 }
 
-bool GlesGraphicsDevice::CreateSpareBackbuffer() {
-  if (!MakeBackbufferColor(spareColor_, spareFbo_, "second backbuffer")) {
-    BindFramebuffer(backbufferFbo_);
-    return false;
+bool GlesGraphicsDevice::CreateSpareBackbuffers() {
+  for (ColorBuffer& spare : spares_) {
+    if (!MakeBackbufferColor(spare.color, spare.fbo, "spare backbuffer")) {
+      FreeSpareBackbuffers();
+      BindFramebuffer(backbufferFbo_);
+      return false;
+    }
+    // Cleared now, so the rasteriser's threads touch its memory with the frame being made, not
+    // the first copy on this thread, which would come with the first frame of a scene, already
+    // its heaviest.
+    SetScissor(nullptr);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
   }
-  // Cleared now, so the rasteriser's threads touch its memory with the frame being made, not the
-  // first copy on this thread, which would come with the first frame of a scene, already its
-  // heaviest.
-  SetScissor(nullptr);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
   BindFramebuffer(backbufferFbo_);
   return true;
+}
+
+void GlesGraphicsDevice::FreeSpareBackbuffers() {
+  for (ColorBuffer& spare : spares_) {
+    if (spare.fbo) glDeleteFramebuffers(1, &spare.fbo);
+    if (spare.color) glDeleteRenderbuffers(1, &spare.color);
+    spare = {};
+  }
 }
 
 // ---- State cache -----------------------------------------------------------------------------

@@ -78,11 +78,13 @@ class GlesGraphicsDevice final : public GraphicsDevice {
   bool JudgeCopies(std::string_view renderer);
   void CreateOffscreenBackbuffer();
   void DestroyOffscreenBackbuffer();
-  /// Makes the spare colour buffer the back buffer's (creating it the first time).
+  /// Makes the spare colour buffer used longest ago the back buffer's, and the back buffer's a
+  /// spare (creating the spares the first time).
   void UseSpareBackbuffer();
-  /// The offscreen back buffer's second colour buffer, sharing its depth, cleared; false if the
-  /// driver refuses it.
-  bool CreateSpareBackbuffer();
+  /// The offscreen back buffer's spare colour buffers, sharing its depth, cleared; false, with
+  /// none made, if the driver refuses one.
+  bool CreateSpareBackbuffers();
+  void FreeSpareBackbuffers();
   /// An RGBA8 colour buffer of the back buffer's size and a framebuffer of it with the back
   /// buffer's depth; false, with both freed and the reason logged as `what`'s, if incomplete.
   bool MakeBackbufferColor(GLuint& color, GLuint& fbo, const char* what);
@@ -128,10 +130,13 @@ class GlesGraphicsDevice final : public GraphicsDevice {
   GLuint backbufferFbo_ = 0;
   GLuint backbufferColor_ = 0;
   GLuint backbufferDepth_ = 0;
-  // A second colour buffer for the offscreen back buffer, sharing its depth, made on the first
-  // copy into the screen (see CopyColorFrom).
-  GLuint spareFbo_ = 0;
-  GLuint spareColor_ = 0;
+  // Spare colour buffers for the offscreen back buffer, sharing its depth, where copies beat
+  // draws (see UseSpareBackbuffer), the one used longest ago first.
+  struct ColorBuffer {
+    GLuint fbo = 0;
+    GLuint color = 0;
+  };
+  ColorBuffer spares_[2];
   GLuint currentFbo_ = 0;
   Stream lineStream_;
   Stream uiStream_;
