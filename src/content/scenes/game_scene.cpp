@@ -1,6 +1,7 @@
 // "GameScene": one level on the table. The camera, the light, the coil with its spool body, the
 // game controller and the gameplay stages; each stage's pieces come from its own builder.
 #include "coil/coil.h"
+#include "coil/materials_controller.h"
 #include "coil/thread_controller.h"
 #include "content/art/art.h"
 #include "content/coil/coil_content.h"
@@ -21,6 +22,7 @@
 #include "platform/physics/layer_mask.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/render_texture.h"
 #include "platform/render/texture_2d.h"
 
 namespace sw {
@@ -73,19 +75,29 @@ std::shared_ptr<Mesh> GradientMesh(const Image& gradient, float width, float hei
   return mesh;
 }
 
+/// The backdrop's mesh and material, shared by every backdrop.
+struct BackdropLook {
+  std::shared_ptr<Mesh> mesh;
+  std::shared_ptr<Material> material;
+};
+
+const BackdropLook& Backdrop() {
+  static const BackdropLook look{GradientMesh(Art::BackgroundGradient(32, 256), 30, 30, 4), [] {
+                                   auto m = std::make_shared<Material>("Unlit");
+                                   // Behind everything and the same picture while the camera
+                                   // stands still: drawn once and copied.
+                                   m->SetRenderQueue(Shader::BACKGROUND_QUEUE);
+                                   return m;
+                                 }()};
+  return look;
+}
+
 /// A soft gradient wall far behind the coil, so the scene never shows a flat clear colour.
 void BuildBackdrop() {
   GameObject* wall = GameObject::Create("Backdrop");
   wall->transform()->SetPosition({0, 0.5f, -8});
-  static auto mesh = GradientMesh(Art::BackgroundGradient(32, 256), 30, 30, 4);
-  static auto material = [] {
-    auto m = std::make_shared<Material>("Unlit");
-    // Behind everything and the same picture while the camera stands still: drawn once and copied.
-    m->SetRenderQueue(Shader::BACKGROUND_QUEUE);
-    return m;
-  }();
-  wall->AddComponent<MeshFilter>()->sharedMesh = mesh;
-  wall->AddComponent<MeshRenderer>()->sharedMaterial = material;
+  wall->AddComponent<MeshFilter>()->sharedMesh = Backdrop().mesh;
+  wall->AddComponent<MeshRenderer>()->sharedMaterial = Backdrop().material;
   wall->SetLayer(LayerMask::NameToLayer("Ignore Raycast"));
 }
 
@@ -94,7 +106,65 @@ void BuildGroundShadow() {
   BuildFloorShadow("GroundShadow", nullptr, 3.4f, 1.3f, 0.32f)->transform()->SetPosition({0, -0.75f, 0});
 }
 
+/// A look the game scene's first frames draw: a mesh of the vertex layout it is drawn with, a
+/// material with the draw states, and whether it goes into a target of colour alone (the kept
+/// backdrop) rather than the screen's colour and depth.
+struct Look {
+  std::shared_ptr<Mesh> mesh;
+  std::shared_ptr<Material> material;
+  bool colorOnly = false;
+};
+
+std::vector<Look> FirstFrameLooks() {
+  const auto ring = CoilContent::RingMesh(0.5f, 0.05f, 32);
+  static const auto part = CylinderMesh(0.2f, 0.5f, 12);
+  static const auto plain = std::make_shared<Material>("Standard");
+  std::vector<Look> looks{{Backdrop().mesh, Backdrop().material, true}, {ring, CoilContent::RingMaterial()}};
+  // The rings as the target and the twist stage wear them: the selected thread's.
+  if (const MaterialsController* skins = MaterialsController::Instance())
+    if (const ThreadMaterialInfo* thread = skins->CurrentThreadMaterialInfo())
+      for (const auto& m : {thread->CoilMaterial(), thread->CoilActiveMaterial()})
+        if (m) looks.push_back({ring, m});
+  // The plain lit parts (the thread source, the rail) and the bare core.
+  looks.push_back({part, plain});
+  looks.push_back({part, CoilContent::BareCoreMaterial()});
+  return looks;
+}
+
 }  // namespace
+
+void WarmGameSceneLooks(std::size_t part, std::size_t parts) {
+  GraphicsDevice* device = SceneRenderer::Device();
+  if (!device || device->Backend() == GraphicsBackend::Null || parts == 0) return;
+  const std::vector<Look> looks = FirstFrameLooks();
+  // Small targets of the formats the scene draws into; what lands in them is thrown away.
+  RenderTexture withDepth(36, 64, 24), colorOnly(36, 64, 0);
+  const Matrix4x4 view = glm::lookAt(Vector3(0, 0, 4), Vector3(0), Vector3(0, 1, 0));
+  const Matrix4x4 proj = glm::perspective(glm::radians(40.0f), 36.0f / 64.0f, 0.1f, 100.0f);
+  const Matrix4x4 model(1.0f);
+  const LightInfo light = SceneRenderer::SceneLight();
+  RenderTexture* const previous = device->CurrentTarget();
+  RenderTexture* on = nullptr;
+  for (std::size_t i = part * looks.size() / parts; i < (part + 1) * looks.size() / parts; ++i) {
+    RenderTexture* target = looks[i].colorOnly ? &colorOnly : &withDepth;
+    if (target != on) {
+      device->BeginPass(target);
+      device->Clear(true, !looks[i].colorOnly, Color::Black());
+      on = target;
+    }
+    device->DrawMesh(*looks[i].mesh, *looks[i].material, nullptr, model, view, proj, light);
+  }
+  // Back where it stood before the targets go: the device must not stay on a freed one.
+  if (on) device->BeginPass(previous);
+}
+
+std::vector<std::function<void()>> GameSceneSteps() {
+  // The looks first, half a frame's worth at a time: a software rasteriser makes a program for
+  // each mix of material and draw state on its first draw (from its shader cache, 7-10 ms each),
+  // and in the scene's first frame, which already builds, wakes and first draws it, those took
+  // the frame over 50 ms.
+  return {[] { WarmGameSceneLooks(0, 2); }, [] { WarmGameSceneLooks(1, 2); }, BuildGameScene};
+}
 
 void BuildGameScene() {
   const CameraTuning& view = Tuning::Get<CameraTuning>();

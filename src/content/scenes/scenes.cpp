@@ -8,7 +8,7 @@ namespace sw {
 void RegisterGameScenes() {
   SceneManager::Register(CONSENT_SCENE, BuildConsentScene);
   SceneManager::Register(ApplicationManager::GENERAL_SCENE, SceneManager::StepsBuilder(GeneralSceneSteps));
-  SceneManager::Register(ApplicationManager::GAME_SCENE, BuildGameScene);
+  SceneManager::Register(ApplicationManager::GAME_SCENE, SceneManager::StepsBuilder(GameSceneSteps));
   SceneManager::Register(ApplicationManager::ROOMS_SCENE, BuildRoomsScene);
   SceneManager::Register(ApplicationManager::SHOP_SCENE, BuildShopScene);
 }
