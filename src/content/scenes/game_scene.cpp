@@ -116,7 +116,7 @@ struct Look {
 };
 
 std::vector<Look> FirstFrameLooks() {
-  const auto ring = CoilContent::RingMesh(0.5f, 0.05f, 32);
+  static const auto ring = CoilContent::RingMesh(0.5f, 0.05f, 32);
   static const auto part = CylinderMesh(0.2f, 0.5f, 12);
   static const auto plain = std::make_shared<Material>("Standard");
   std::vector<Look> looks{{Backdrop().mesh, Backdrop().material, true}, {ring, CoilContent::RingMaterial()}};

@@ -96,6 +96,11 @@ template <class T>
 void Remove(std::vector<T*>& v, T* p) {
   v.erase(std::remove(v.begin(), v.end(), p), v.end());
 }
+/// Drops what the camera kept: its picture no longer stands for its frames.
+void ForgetKept(RenderModule& module, const Camera* camera) {
+  std::erase_if(module.kept, [camera](const KeptBackground& k) { return k.camera == camera; });
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -106,7 +111,7 @@ void Camera::OnDisable() {
   RenderModule& module = Module();
   Remove(module.cameras, this);
   // A camera that stops drawing lets its kept picture go (a full screen of memory).
-  std::erase_if(module.kept, [this](const KeptBackground& k) { return k.camera == this; });
+  ForgetKept(module, this);
 }
 
 int Camera::pixelWidth() const { return targetTexture ? targetTexture->Width() : Screen::width(); }
@@ -571,8 +576,7 @@ void DrawThrough(GraphicsDevice& device, const Camera& cam, const LightInfo& lig
   const bool keeps = mayKeep && cam.clearFlags == CameraClearFlags::SolidColor && !background.empty() &&
                      StartFromKept(device, cam, light, background, view, proj, camPos);
   if (!keeps) {
-    // Whatever this camera kept no longer stands for its frames.
-    if (mayKeep) std::erase_if(module.kept, [&cam](const KeptBackground& k) { return k.camera == &cam; });
+    if (mayKeep) ForgetKept(module, &cam);
     if (cam.clearFlags != CameraClearFlags::Nothing)
       device.Clear(cam.clearFlags == CameraClearFlags::SolidColor, true, cam.backgroundColor);
     for (auto& it : background) DrawItemNow(device, it.r, view, proj, camPos, light);
@@ -602,8 +606,7 @@ void SceneRenderer::RenderCameras(GraphicsDevice& device, const Color& screenCol
     const bool clearsColor = cam->clearFlags == CameraClearFlags::SolidColor;
     // A camera that clears the screen to its colour does the frame's one clear itself.
     if (toScreen && !screenCleared && !clearsColor) clearScreen();
-    if (!toScreen && !module.kept.empty())
-      std::erase_if(module.kept, [cam](const KeptBackground& k) { return k.camera == cam; });
+    if (!toScreen && !module.kept.empty()) ForgetKept(module, cam);
     device.BeginPass(cam->targetTexture.get());
     if (toScreen) screenCleared = true;
     DrawThrough(device, *cam, light, module.renderers, true, mayKeep && toScreen);

@@ -936,8 +936,9 @@ void GlesGraphicsDevice::UseSpareBackbuffer() {
   // last buffer; the rasteriser also counts a finished frame as drawing into its buffer until it
   // reuses that frame's records, which it does while a later frame is being made. So the buffer
   // of the frame before the one in flight may still count, and only the one before that is sure
-  // to be free: three buffers taken in turn, the oldest next.
-  if (!spares_[0].fbo && !CreateSpareBackbuffers()) return;
+  // to be free: three buffers taken in turn, the oldest next. Without spares (the driver refused
+  // them when the back buffer was made) the copy lands in the back buffer and waits.
+  if (!spares_[0].fbo) return;
   const ColorBuffer oldest = spares_[0];
   spares_[0] = spares_[1];
   spares_[1] = {backbufferFbo_, backbufferColor_};

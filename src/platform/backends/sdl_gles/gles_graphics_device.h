@@ -79,7 +79,7 @@ class GlesGraphicsDevice final : public GraphicsDevice {
   void CreateOffscreenBackbuffer();
   void DestroyOffscreenBackbuffer();
   /// Makes the spare colour buffer used longest ago the back buffer's, and the back buffer's a
-  /// spare (creating the spares the first time).
+  /// spare.
   void UseSpareBackbuffer();
   /// The offscreen back buffer's spare colour buffers, sharing its depth, cleared; false, with
   /// none made, if the driver refuses one.
