@@ -17,6 +17,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_query.h"
 #include "stages/decoration.h"
+#include "stages/decoration_targets.h"
 #include "stages/decorations_controller.h"
 #include "support/game_statics.h"
 #include "support/headless_session.h"
@@ -213,34 +214,45 @@ TEST_F(DecorationsPicture, EveryIconShowsItsModelOnAClearGround) {
   }
 }
 
-TEST_F(DecorationsPicture, TheIconsAreDrawnAheadOfNeedAPieceAFrameEachAsIfAskedFor) {
+TEST_F(DecorationsPicture, TheLevelsIconsAreDrawnAheadOfNeedAPieceAFrameEachAsIfAskedFor) {
   if (!Start(360, 640)) GTEST_SKIP() << "no headless GL on this machine";
-  ASSERT_TRUE(RunUntil(CatalogueAwake));
+  ASSERT_TRUE(RunUntil([] {
+    GameController* gc = GameController::Instance();
+    return gc && gc->GetCoil() && DecorationsController::Instance();
+  }));
   DecorationsController* catalogue = DecorationsController::Instance();
-  auto* warmer = catalogue->GetComponent<DecorationIconWarmer>();
-  ASSERT_TRUE(warmer);
+  ASSERT_TRUE(catalogue->GetComponent<DecorationIconWarmer>());
   const auto& kinds = catalogue->DecorationInfos();
+  ASSERT_GE(kinds.size(), 8u);
   auto drawn = [&] {
     std::size_t n = 0;
     for (const GeneralDecorationInfo& info : kinds) n += info.IconDrawn() ? 1 : 0;
     return n;
   };
-  EXPECT_LE(drawn(), 1u) << "the scene's load draws them all no longer";
-  // A model in one frame, its icon in the next: at most one icon a frame.
+  Coil* coil = GameController::Instance()->GetCoil();
+  const std::vector<DecorationInfo>* first = TargetDecorationsOf(coil);
+  ASSERT_TRUE(!first || first->empty()) << "the first level has no decorations";
+  Frames(40);
+  EXPECT_EQ(drawn(), 0u) << "a level without decorations builds no model and draws no icon";
+
+  // A target with three decorations of two kinds: those two icons come, one piece a frame (a model
+  // in one frame, its icon in the next), and no other.
+  auto* list = coil->gameObject()->AddComponent<DecorationTargetsList>();
+  list->_decorationInfos = {{kinds[3]._id, {}}, {kinds[7]._id, {}}, {kinds[3]._id, {}}};
   int frames = 0;
-  for (std::size_t before = drawn(); drawn() < kinds.size() && frames < 100; ++frames) {
+  for (std::size_t before = drawn(); drawn() < 2 && frames < 40; ++frames) {
     Frames(1);
     EXPECT_LE(drawn(), before + 1) << "frame " << frames;
     before = drawn();
   }
-  EXPECT_EQ(drawn(), kinds.size());
-  EXPECT_GE(frames, static_cast<int>(kinds.size()));
-  Frames(2);
-  EXPECT_FALSE(warmer->enabled()) << "done, it switches itself off";
+  EXPECT_GE(frames, 4) << "two kinds, two pieces each";
+  Frames(20);
+  for (std::size_t i = 0; i < kinds.size(); ++i)
+    EXPECT_EQ(kinds[i].IconDrawn(), i == 3 || i == 7) << kinds[i]._id;
   // Drawn ahead of need or when asked for, the same picture.
   const std::vector<GeneralDecorationInfo> fresh = DecorationContent::Catalogue();
   ASSERT_EQ(fresh.size(), kinds.size());
-  for (std::size_t i = 0; i < kinds.size(); ++i)
+  for (std::size_t i : {std::size_t{3}, std::size_t{7}})
     EXPECT_EQ(kinds[i].GuiIcon()->texture->GetImage().rgba, fresh[i].GuiIcon()->texture->GetImage().rgba)
         << kinds[i]._id;
 }
