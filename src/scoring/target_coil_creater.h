@@ -4,6 +4,7 @@
 #include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/core/task.h"
+#include "platform/render/rect_int.h"
 
 #include <functional>
 #include <memory>
@@ -48,13 +49,20 @@ class TargetCoilCreater : public Component, public ITargetCreator {
 
  private:
   Task CreationTask(int levelIndex, std::function<void()> onComplete);
-  void RenderTargets();
+  /// Makes the off-screen target and the square the pictures are read from; false, and an error
+  /// logged, without a camera or a spool body.
+  bool BeginTargets();
+  /// Draws the target coil as it stands into the target and adds the square's picture.
+  void ReadTarget();
+  /// Gives the target's storage back and puts the target coil to rest.
+  void EndTargets();
   /// Moves every renderer under the target coil's decorations onto the target camera's layer.
   void MoveDecorationsToTargetLayer();
 
   bool _isReady = false;
   std::vector<std::shared_ptr<Texture2D>> _targets;
   std::shared_ptr<RenderTexture> _renderTexture;
+  RectInt _readRect;
   /// The record between the steps of a run.
   std::optional<SpoolTargetInfo> _targetInfo;
 };

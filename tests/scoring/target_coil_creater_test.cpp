@@ -113,7 +113,7 @@ class TargetPictures : public test::EngineTest {
   }
 };
 
-TEST_F(TargetPictures, ThreeSquaresAsWideAsTheSpoolBodyAfterThreeEndsOfFrame) {
+TEST_F(TargetPictures, ThreeSquaresAsWideAsTheSpoolBodyOneAFrame) {
   Ship({});
   Build(Display::CreateNull(540, 960));
   Camera* camera = creater->_targetCamera.Get();
@@ -130,8 +130,16 @@ TEST_F(TargetPictures, ThreeSquaresAsWideAsTheSpoolBodyAfterThreeEndsOfFrame) {
   EventSubscription ready = TargetCoilCreater::OnReady.Subscribe(
       [&](const std::vector<std::shared_ptr<Texture2D>>& t) { calls.push_back("ready " + std::to_string(t.size())); });
   creater->CreateTargets(3, [&] { calls.push_back("complete"); });
-  Step(2);
-  EXPECT_FALSE(creater->IsReady());
+  // The target loaded at the first end of frame, then one picture at each of the next three, and
+  // between them the camera rests and the device is back on the screen.
+  GraphicsDevice& device = display->Device();
+  for (std::size_t pictures : {0u, 1u, 2u, 3u}) {
+    Step(1);
+    EXPECT_EQ(creater->Targets().size(), pictures);
+    EXPECT_FALSE(camera->gameObject()->activeSelf()) << pictures;
+    EXPECT_EQ(device.CurrentTarget(), nullptr) << pictures;
+    EXPECT_FALSE(creater->IsReady());
+  }
   Step(1);
   ASSERT_TRUE(creater->IsReady());
   EXPECT_EQ(calls, (std::vector<std::string>{"complete", "ready 3"}));
@@ -151,7 +159,6 @@ TEST_F(TargetPictures, ThreeSquaresAsWideAsTheSpoolBodyAfterThreeEndsOfFrame) {
   EXPECT_EQ(catalog->made, 0) << "a target without decorations asks for none";
   // The target's storage is given back for good: the device is back on the screen, so a drawer
   // that restores the device's current target after its own (as the icons do) does not remake it.
-  GraphicsDevice& device = display->Device();
   EXPECT_EQ(device.CurrentTarget(), nullptr);
   device.BeginPass(device.CurrentTarget());
   ASSERT_NE(creater->GetRenderTexture(), nullptr);
@@ -174,7 +181,7 @@ TEST_F(TargetPictures, FormThenColoursThenTheFinishedSpoolWithItsDecorations) {
   Ship({{"cube", Position(0, 0, 0.45f)}, {"cube", Position(0, 0.3f, 0.3f)}});
   Build(std::move(gl));
   creater->CreateTargets(3, {});
-  Step(3);
+  Step(5);
   ASSERT_TRUE(creater->IsReady());
   ASSERT_EQ(creater->Targets().size(), 3u);
   const Texture2D& form = *creater->Targets()[0];
